@@ -1,0 +1,28 @@
+#pragma once
+// When the saver ends: a key or button press, a close request, or a pointer movement of more
+// than 6 pixels on either axis from the first position seen after the first 0.6 s.
+#include <optional>
+
+namespace gladewend {
+
+struct InputEvent {
+  enum class Kind { KeyDown, ButtonDown, Motion, Quit, Other };
+  Kind kind;
+  int x = 0, y = 0;  // pointer position in window pixels, for Motion
+};
+
+struct PointerPos {
+  int x, y;
+  bool operator==(const PointerPos&) const = default;
+};
+
+class DismissalWatch {
+ public:
+  bool running = true;
+  std::optional<PointerPos> mouse0;  // the reference; once set it never moves
+
+  // `t` is the frame time of the frame that drains the event, not the event's own time.
+  void handle(const InputEvent& event, double t);
+};
+
+}  // namespace gladewend

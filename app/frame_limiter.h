@@ -1,0 +1,19 @@
+#pragma once
+// Holds the frame loop to a rate, sleeping (never spinning) between frames.
+#include <SDL.h>
+
+namespace gladewend {
+
+class FrameLimiter {
+ public:
+  FrameLimiter();
+  // Waits until 1/rate s has passed since the previous call (or since construction) and
+  // returns the whole milliseconds that did pass.
+  Uint64 tick(int rate);
+
+ private:
+  Uint64 freq_;  // performance-counter units per second
+  Uint64 last_;  // counter at the previous call
+};
+
+}  // namespace gladewend

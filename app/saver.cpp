@@ -1,0 +1,85 @@
+#include "saver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+#include "constants.h"
+#include "dismissal.h"
+#include "failure.h"
+#include "frame_delta.h"
+#include "frame_limiter.h"
+#include "scene.h"
+#include "sdl_session.h"
+
+namespace gladewend {
+
+namespace {
+
+constexpr const char* CAPTION = "Glade Wend — 583 Software";
+constexpr int WINDOW_W = 1100, WINDOW_H = 640;  // pixels
+constexpr int WINDOW_X = 60, WINDOW_Y = 40;     // pixels from the desktop's top-left corner
+constexpr double MAX_FRAME_DELTA = 0.05;        // s: a stall must not fling the motes
+
+// The wall clock, which may be set back or forward while the saver runs; the picture follows it.
+double wall_seconds() {
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+WindowPtr open_display(bool windowed) {
+  SDL_Window* window = nullptr;
+  if (windowed) {
+    setenv("SDL_VIDEO_WINDOW_POS", "60,40", 1);
+    window = SDL_CreateWindow(CAPTION, WINDOW_X, WINDOW_Y, WINDOW_W, WINDOW_H, 0);
+  } else {
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) sdl_failure("cannot read the desktop's size");
+    // Covers the desktop at its current mode rather than switching video modes.
+    window = SDL_CreateWindow(CAPTION, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, desktop.w,
+                              desktop.h, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+  if (!window) sdl_failure("cannot open the display");
+  SDL_SetWindowTitle(window, CAPTION);
+  return WindowPtr(window);
+}
+
+InputEvent classify(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_KEYDOWN: return {InputEvent::Kind::KeyDown};
+    case SDL_MOUSEBUTTONDOWN: return {InputEvent::Kind::ButtonDown};
+    case SDL_MOUSEMOTION: return {InputEvent::Kind::Motion, e.motion.x, e.motion.y};
+    case SDL_QUIT: return {InputEvent::Kind::Quit};
+    default: return {InputEvent::Kind::Other};
+  }
+}
+
+}  // namespace
+
+int run_saver(bool windowed) {
+  SdlSession sdl;
+  SDL_ShowCursor(SDL_DISABLE);
+  WindowPtr window = open_display(windowed);
+  SDL_Surface* screen = window_surface(window.get());
+  auto scene = std::make_unique<Scene>(screen->w, screen->h, screen->format->format);
+
+  FrameLimiter limiter;
+  const double start = wall_seconds();
+  DismissalWatch watch;
+  while (watch.running) {
+    _dt = std::min(static_cast<double>(limiter.tick(FPS)) / 1000.0, MAX_FRAME_DELTA);
+    const double t = wall_seconds() - start;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) watch.handle(classify(e), t);
+    // A window manager may resize the window after it opened; the ride follows the new size.
+    screen = window_surface(window.get());
+    if (screen->w != scene->w || screen->h != scene->h)
+      scene = std::make_unique<Scene>(screen->w, screen->h, screen->format->format);
+    scene->step(screen, t);
+    if (SDL_UpdateWindowSurface(window.get()) != 0) sdl_failure("cannot present the frame");
+  }
+  return 0;
+}
+
+}  // namespace gladewend

@@ -1,0 +1,24 @@
+#include "sdl_session.h"
+
+#include <SDL_image.h>
+
+#include "failure.h"
+
+namespace gladewend {
+
+SdlSession::SdlSession() {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) sdl_failure("cannot start the video system");
+}
+
+SdlSession::~SdlSession() {
+  IMG_Quit();
+  SDL_Quit();
+}
+
+SDL_Surface* window_surface(SDL_Window* window) {
+  SDL_Surface* screen = SDL_GetWindowSurface(window);
+  if (!screen) sdl_failure("cannot get the window's surface");
+  return screen;
+}
+
+}  // namespace gladewend

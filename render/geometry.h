@@ -1,0 +1,38 @@
+#pragma once
+// The view's geometry: cover fit, saddle rhythm, crop rectangle and plate-to-screen mapping.
+// Everything here is double precision and truncates toward zero wherever a whole number is formed.
+
+namespace gladewend {
+
+// The saddle rhythm at one moment: offsets of the crop in plate pixels and a relative zoom pulse.
+struct Bob {
+  double bx, by, surge;
+};
+
+// A rectangle of the plate in plate pixels.
+struct Crop {
+  int cx, cy, cw, ch;
+  bool operator==(const Crop&) const = default;
+};
+
+struct ScreenPoint {
+  double x, y;  // screen pixels, neither truncated nor limited to the screen
+};
+
+// The fixed part of the geometry: plate size, screen size and the cover scale between them.
+struct Fit {
+  int pw, ph;  // plate pixels, each at least 2
+  int w, h;    // screen pixels, each at least 1
+  double s;    // screen pixels per plate pixel: the smallest scale that covers the screen
+
+  static Fit cover(int pw, int ph, int w, int h);
+};
+
+Bob saddle_bob(double t);
+
+// The crop shown at zoom z (1 = cover fit) and frame time t; always inside the plate.
+Crop view_crop(const Fit& fit, double z, double t);
+
+ScreenPoint plate_to_screen(const Fit& fit, const Crop& crop, double nx, double ny);
+
+}  // namespace gladewend

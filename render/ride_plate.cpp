@@ -1,0 +1,112 @@
+#include "ride_plate.h"
+
+#include <SDL_image.h>
+
+#include "constants.h"
+#include "cycle.h"
+#include "failure.h"
+#include "plate_search.h"
+
+namespace gladewend {
+
+namespace {
+
+constexpr SDL_Color VEIL_COLOR{255, 241, 205, 255};  // pale warm cream of the sun shaft
+
+// The plate's size, or a Failure when it is too small to cut a crop from.
+void check_plate_size(const std::filesystem::path& path, int pw, int ph) {
+  if (pw >= 2 && ph >= 2) return;
+  throw Failure("plate " + path.string() + " is " + std::to_string(pw) + "x" + std::to_string(ph) +
+                " pixels; it must be at least 2x2");
+}
+
+}  // namespace
+
+Uint32 view_format_for(Uint32 screen_format) {
+  // The scaler works on 4-byte pixels; other screens get a 4-byte view that the blit converts.
+  if (SDL_BYTESPERPIXEL(screen_format) == 4 && !SDL_ISPIXELFORMAT_ALPHA(screen_format) &&
+      !SDL_ISPIXELFORMAT_INDEXED(screen_format))
+    return screen_format;
+  return SDL_PIXELFORMAT_RGB888;
+}
+
+SurfacePtr load_plate(const std::filesystem::path& path, Uint32 format) {
+  SurfacePtr decoded(IMG_Load(path.c_str()));
+  if (!decoded) throw Failure("cannot read plate " + path.string() + ": " + IMG_GetError());
+  check_plate_size(path, decoded->w, decoded->h);
+  // Conversion copies without blending, so a plate's own alpha is dropped, not applied.
+  SurfacePtr img(SDL_ConvertSurfaceFormat(decoded.get(), format, 0));
+  if (!img) sdl_failure("cannot convert plate " + path.string());
+  SDL_SetSurfaceBlendMode(img.get(), SDL_BLENDMODE_NONE);
+  return img;
+}
+
+namespace {
+
+std::filesystem::path plate_beside_program() {
+  const auto path = find_plate();
+  if (!path) throw Failure("plate.png not found beside the program");
+  return *path;
+}
+
+}  // namespace
+
+RidePlate::RidePlate(int w_, int h_, Uint32 screen_format)
+    : RidePlate(plate_beside_program(), w_, h_, screen_format) {}
+
+RidePlate::RidePlate(const std::filesystem::path& plate_path, int w_, int h_, Uint32 screen_format) {
+  const Uint32 format = view_format_for(screen_format);
+  img = load_plate(plate_path, format);
+  pw = img->w;
+  ph = img->h;
+  w = w_;
+  h = h_;
+  fit_ = Fit::cover(pw, ph, w, h);
+  s = fit_.s;
+  crop = Crop{0, 0, pw, ph};
+
+  veil = make_surface(w, h, format, "sun veil");
+  SDL_FillRect(veil.get(), nullptr, SDL_MapRGB(veil->format, VEIL_COLOR.r, VEIL_COLOR.g, VEIL_COLOR.b));
+  SDL_SetSurfaceBlendMode(veil.get(), SDL_BLENDMODE_BLEND);
+}
+
+Bob RidePlate::_bob(double t) const { return saddle_bob(t); }
+
+ViewImage RidePlate::_view(double z, double t) {
+  crop = view_crop(fit_, z, t);
+  if (crop.cw == w && crop.ch == h) return ViewImage{img.get(), SDL_Rect{crop.cx, crop.cy, w, h}};
+
+  if (!view_buf_) {
+    view_buf_ = make_surface(w, h, img->format->format, "view");
+    SDL_SetSurfaceBlendMode(view_buf_.get(), SDL_BLENDMODE_NONE);
+  }
+  const auto* plate_px = static_cast<const std::uint8_t*>(img->pixels);
+  const PixelRect src{plate_px + crop.cy * static_cast<std::ptrdiff_t>(img->pitch) + crop.cx * 4,
+                      crop.cw, crop.ch, img->pitch};
+  const PixelTarget dst{static_cast<std::uint8_t*>(view_buf_->pixels), w, h, view_buf_->pitch};
+  scaler_.scale(src, dst);
+  return ViewImage{view_buf_.get(), SDL_Rect{0, 0, w, h}};
+}
+
+ScreenPoint RidePlate::to_screen(double nx, double ny) const { return plate_to_screen(fit_, crop, nx, ny); }
+
+ScreenPoint RidePlate::focus() const { return to_screen(VP.x, VP.y); }
+
+double RidePlate::step(SDL_Surface* screen, double t) {
+  const CyclePhase phase = ride_phase(t);
+  ViewImage view = _view(phase.zoom, t);
+  SDL_Rect at{0, 0, w, h};
+  if (SDL_BlitSurface(view.surface, &view.rect, screen, &at) != 0) sdl_failure("cannot draw the view");
+  if (phase.opacity > 0) blend_veil(screen, phase.opacity);
+  return phase.strength;
+}
+
+void RidePlate::blend_veil(SDL_Surface* screen, int opacity) {
+  // The opacity belongs to this one blend; the stored veil goes back to full opacity after it.
+  SDL_SetSurfaceAlphaMod(veil.get(), static_cast<Uint8>(opacity));
+  const int rc = SDL_BlitSurface(veil.get(), nullptr, screen, nullptr);
+  SDL_SetSurfaceAlphaMod(veil.get(), 255);
+  if (rc != 0) sdl_failure("cannot blend the sun veil");
+}
+
+}  // namespace gladewend

@@ -1,0 +1,57 @@
+#pragma once
+// The plate layer: the painting cropped to cover the screen, zoomed by the ride cycle,
+// rocked by the saddle, and washed by the sun veil at each cycle's end.
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "geometry.h"
+#include "scaler.h"
+#include "sdl_handles.h"
+
+namespace gladewend {
+
+// One frame's view: the rectangle `rect` of `surface` is the w × h picture to copy to the screen.
+struct ViewImage {
+  SDL_Surface* surface;
+  SDL_Rect rect;
+};
+
+class RidePlate {
+ public:
+  SurfacePtr img;  // the plate, opaque, in the pixel format the view is drawn in
+  int pw, ph;      // plate pixels
+  int w, h;        // screen pixels
+  double s;        // screen pixels per plate pixel at zoom 1
+  Crop crop;       // the rectangle of the plate shown by the most recent view
+  SurfacePtr veil;  // w × h of the veil colour; never altered after construction
+
+  // `screen_format` is the screen surface's pixel format, which the plate is converted to once.
+  // Stops the program when no plate is found beside it.
+  RidePlate(int w, int h, Uint32 screen_format);
+  // The same with the painting at `plate_path`, wherever it is.
+  RidePlate(const std::filesystem::path& plate_path, int w, int h, Uint32 screen_format);
+
+  Bob _bob(double t) const;
+  ViewImage _view(double z, double t);
+  ScreenPoint to_screen(double nx, double ny) const;
+  ScreenPoint focus() const;
+
+  // Draws the frame for time t over the whole screen; returns the veil strength.
+  double step(SDL_Surface* screen, double t);
+
+ private:
+  Fit fit_;
+  SmoothScaler scaler_;
+  SurfacePtr view_buf_;  // reused every scaled frame, so steady frames allocate nothing
+
+  void blend_veil(SDL_Surface* screen, int opacity);
+};
+
+// Loads and converts the plate at `path` into `format` (a 32-bit format without alpha).
+SurfacePtr load_plate(const std::filesystem::path& path, Uint32 format);
+
+// The 32-bit format without alpha that the plate and the view use for a given screen format.
+Uint32 view_format_for(Uint32 screen_format);
+
+}  // namespace gladewend

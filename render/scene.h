@@ -1,0 +1,22 @@
+#pragma once
+// The per-frame compositor: the plate layer first, then the layers drawn over it.
+#include <SDL.h>
+
+#include "ride_plate.h"
+
+namespace gladewend {
+
+class Scene {
+ public:
+  int w, h;
+  RidePlate plate;
+
+  // Made after the screen surface exists: the plate is converted to its pixel format.
+  Scene(int w, int h, Uint32 screen_format);
+  // The same with the painting at `plate_path` instead of the one beside the program.
+  Scene(const std::filesystem::path& plate_path, int w, int h, Uint32 screen_format);
+
+  void step(SDL_Surface* screen, double t);
+};
+
+}  // namespace gladewend

@@ -1,0 +1,98 @@
+#include "plate_search.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "temp_dir.h"
+
+namespace gladewend {
+namespace {
+
+namespace fs = std::filesystem;
+
+void touch(const fs::path& p) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p) << "x";
+}
+
+struct Layout {
+  bool beside = false, packaged = false;
+};
+
+class PlateSearchTest : public ::testing::Test {
+ protected:
+  gladewend::testing::TempDir tmp;
+  fs::path bin() const { return tmp.path() / "bin"; }
+  fs::path appdir() const { return tmp.path() / "squashfs-root"; }
+  fs::path packaged() const { return appdir() / "usr/share/gladewend/plate.png"; }
+  PlateSearch search(bool appimage_vars = true) const {
+    PlateSearch s{bin(), std::nullopt, std::nullopt};
+    if (appimage_vars) {
+      s.appimage = (tmp.path() / "Gladewend.AppImage").string();
+      s.appdir = appdir().string();
+    }
+    return s;
+  }
+};
+
+TEST_F(PlateSearchTest, PrefersThePlateBesideTheProgram) {
+  touch(bin() / "plate.png");
+  touch(packaged());
+  EXPECT_EQ(find_plate_in(search()), bin() / "plate.png");
+}
+
+TEST_F(PlateSearchTest, FallsBackToThePackagesCopy) {
+  fs::create_directories(bin());
+  touch(packaged());
+  EXPECT_EQ(find_plate_in(search()), packaged());
+}
+
+TEST_F(PlateSearchTest, PackageCopyNeedsBothAppImageVariables) {
+  fs::create_directories(bin());
+  touch(packaged());
+  EXPECT_FALSE(find_plate_in(search(false)));
+  PlateSearch only_appdir = search();
+  only_appdir.appimage.reset();
+  EXPECT_FALSE(find_plate_in(only_appdir));
+  PlateSearch only_appimage = search();
+  only_appimage.appdir.reset();
+  EXPECT_FALSE(find_plate_in(only_appimage));
+}
+
+TEST_F(PlateSearchTest, NothingFoundAnywhere) {
+  fs::create_directories(bin());
+  EXPECT_FALSE(find_plate_in(search()));
+  EXPECT_FALSE(find_plate_in(PlateSearch{}));
+}
+
+TEST_F(PlateSearchTest, ExistenceIsAllThatCounts) {
+  // A directory of that name is found (decoding fails later); a dangling link is not.
+  fs::create_directories(bin() / "plate.png");
+  touch(packaged());
+  EXPECT_EQ(find_plate_in(search()), bin() / "plate.png");
+
+  fs::remove(bin() / "plate.png");
+  fs::create_symlink(tmp.path() / "nowhere.png", bin() / "plate.png");
+  EXPECT_EQ(find_plate_in(search()), packaged());
+
+  touch(tmp.path() / "real.png");
+  fs::remove(bin() / "plate.png");
+  fs::create_symlink(tmp.path() / "real.png", bin() / "plate.png");
+  EXPECT_EQ(find_plate_in(search()), bin() / "plate.png");
+}
+
+TEST_F(PlateSearchTest, NameIsExactlyPlatePng) {
+  touch(bin() / "Plate.png");
+  touch(bin() / "plate.PNG");
+  EXPECT_FALSE(find_plate_in(search(false)));
+}
+
+TEST(ProgramDirectory, IsAbsoluteAndHoldsThisExecutable) {
+  const fs::path dir = program_directory();
+  EXPECT_TRUE(dir.is_absolute());
+  EXPECT_TRUE(fs::is_directory(dir));
+}
+
+}  // namespace
+}  // namespace gladewend

@@ -1,0 +1,154 @@
+#include "ride_plate.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "failure.h"
+#include "plate_fixture.h"
+#include "temp_dir.h"
+
+namespace gladewend {
+namespace {
+
+using gladewend::testing::flat;
+using gladewend::testing::make_screen;
+using gladewend::testing::pixel_at;
+using gladewend::testing::write_plate;
+
+class RidePlateTest : public ::testing::Test {
+ protected:
+  gladewend::testing::TempDir tmp;
+  std::filesystem::path plate = tmp.path() / "plate.png";
+};
+
+// Within `tol` of a/255 of `over` plus (255 − a)/255 of `under`, on every channel.
+void expect_blend(SDL_Color got, SDL_Color under, SDL_Color over, int a, int tol) {
+  auto mix = [&](int o, int u) { return (a * o + (255 - a) * u) / 255.0; };
+  EXPECT_NEAR(got.r, mix(over.r, under.r), tol);
+  EXPECT_NEAR(got.g, mix(over.g, under.g), tol);
+  EXPECT_NEAR(got.b, mix(over.b, under.b), tol);
+}
+
+TEST_F(RidePlateTest, FlatPlateStaysExactlyFlatAtEveryZoom) {
+  write_plate(plate, 333, 211, flat(12, 130, 250));
+  RidePlate layer(plate, 160, 90, SDL_PIXELFORMAT_RGB888);
+  auto screen = make_screen(160, 90);
+  for (double t : {0.0, 10.0, 37.9, 45.99}) {
+    if (layer.step(screen.get(), t) > 0.01) continue;  // veiled frames are checked below
+    for (int y = 0; y < 90; y += 7)
+      for (int x = 0; x < 160; x += 5) {
+        const SDL_Color c = pixel_at(screen.get(), x, y);
+        ASSERT_EQ(c.r, 12);
+        ASSERT_EQ(c.g, 130);
+        ASSERT_EQ(c.b, 250);
+      }
+  }
+}
+
+TEST_F(RidePlateTest, VeilBlendsAtTheCyclesOpacityAndIsLeftUnaltered) {
+  const SDL_Color plate_color{40, 90, 30, 255}, veil_color{255, 241, 205, 255};
+  write_plate(plate, 200, 150, flat(plate_color.r, plate_color.g, plate_color.b));
+  RidePlate layer(plate, 64, 36, SDL_PIXELFORMAT_RGB888);
+  auto screen = make_screen(64, 36);
+  struct { double t; int opacity; double strength; } cases[] = {{40, 106, 0.7071}, {42, 150, 1.0}, {44, 106, 0.7071}};
+  for (const auto& c : cases) {
+    EXPECT_NEAR(layer.step(screen.get(), c.t), c.strength, 1e-4);
+    for (auto [x, y] : {std::pair{0, 0}, {63, 35}, {31, 17}})
+      expect_blend(pixel_at(screen.get(), x, y), plate_color, veil_color, c.opacity, 2);
+    Uint8 alpha = 0;
+    SDL_GetSurfaceAlphaMod(layer.veil.get(), &alpha);
+    EXPECT_EQ(alpha, 255);
+    const SDL_Color v = pixel_at(layer.veil.get(), 10, 10);
+    EXPECT_EQ((std::tuple{v.r, v.g, v.b}), (std::tuple{Uint8{255}, Uint8{241}, Uint8{205}}));
+  }
+  // Outside the shaft no veil at all.
+  EXPECT_EQ(layer.step(screen.get(), 5), 0.0);
+  const SDL_Color c = pixel_at(screen.get(), 5, 5);
+  EXPECT_EQ((std::tuple{c.r, c.g, c.b}), (std::tuple{plate_color.r, plate_color.g, plate_color.b}));
+}
+
+TEST_F(RidePlateTest, PlateOfScreenSizeIsShownPixelForPixel) {
+  auto noise = [](int x, int y) {
+    const unsigned v = (x * 7919u + y * 104729u) * 2654435761u;
+    return SDL_Color{Uint8(v >> 24), Uint8(v >> 16), Uint8(v >> 8), 255};
+  };
+  write_plate(plate, 64, 36, noise);
+  RidePlate layer(plate, 64, 36, SDL_PIXELFORMAT_RGB888);
+  const ViewImage view = layer._view(1.0, 1.0);
+  EXPECT_EQ(layer.crop, (Crop{0, 0, 64, 36}));
+  EXPECT_EQ(view.surface, layer.img.get());  // read in place, not scaled
+  auto screen = make_screen(64, 36);
+  SDL_BlitSurface(view.surface, &view.rect, screen.get(), nullptr);
+  for (int y = 0; y < 36; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const SDL_Color got = pixel_at(screen.get(), x, y), want = noise(x, y);
+      ASSERT_EQ((std::tuple{got.r, got.g, got.b}), (std::tuple{want.r, want.g, want.b})) << x << "," << y;
+    }
+  const ScreenPoint f = layer.focus();
+  EXPECT_DOUBLE_EQ(f.x, 32);
+  EXPECT_NEAR(f.y, 0.17 * 36, 1e-9);
+}
+
+TEST_F(RidePlateTest, PlatesAlphaIsIgnored) {
+  write_plate(plate, 50, 50, [](int, int) { return SDL_Color{200, 100, 50, 0}; });
+  RidePlate layer(plate, 20, 20, SDL_PIXELFORMAT_RGB888);
+  auto screen = make_screen(20, 20);
+  SDL_FillRect(screen.get(), nullptr, 0);
+  layer.step(screen.get(), 3);
+  const SDL_Color c = pixel_at(screen.get(), 10, 10);
+  EXPECT_EQ((std::tuple{c.r, c.g, c.b}), (std::tuple{Uint8{200}, Uint8{100}, Uint8{50}}));
+}
+
+TEST_F(RidePlateTest, FocusBeforeTheFirstViewIsThePlateStretched) {
+  write_plate(plate, 80, 60, flat(0, 0, 0));
+  RidePlate layer(plate, 640, 360, SDL_PIXELFORMAT_RGB888);
+  EXPECT_EQ(layer.crop, (Crop{0, 0, 80, 60}));
+  EXPECT_DOUBLE_EQ(layer.focus().x, 320);
+  EXPECT_DOUBLE_EQ(layer.focus().y, 0.17 * 360);
+  EXPECT_DOUBLE_EQ(layer.s, 8.0);
+}
+
+struct BadPlate {
+  const char* name;
+  std::function<void(const std::filesystem::path&)> make;
+  const char* says;
+};
+
+void PrintTo(const BadPlate& c, std::ostream* os) { *os << c.name; }
+
+class BadPlates : public RidePlateTest, public ::testing::WithParamInterface<BadPlate> {};
+
+TEST_P(BadPlates, AreRefusedWithAMessageNamingThePath) {
+  GetParam().make(plate);
+  try {
+    RidePlate layer(plate, 64, 36, SDL_PIXELFORMAT_RGB888);
+    FAIL() << "accepted";
+  } catch (const Failure& f) {
+    const std::string message = f.what();
+    EXPECT_NE(message.find(plate.string()), std::string::npos) << message;
+    EXPECT_NE(message.find(GetParam().says), std::string::npos) << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos);
+    EXPECT_EQ(f.status, 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plates, BadPlates,
+    ::testing::Values(
+        BadPlate{"one_pixel_wide", [](const auto& p) { write_plate(p, 1, 40, flat(1, 2, 3)); }, "at least 2x2"},
+        BadPlate{"one_pixel_high", [](const auto& p) { write_plate(p, 40, 1, flat(1, 2, 3)); }, "at least 2x2"},
+        BadPlate{"not_an_image", [](const auto& p) { std::ofstream(p) << "certainly not a PNG"; }, "cannot read plate"},
+        BadPlate{"empty_file", [](const auto& p) { std::ofstream{p}; }, "cannot read plate"},
+        BadPlate{"directory", [](const auto& p) { std::filesystem::create_directory(p); }, "cannot read plate"},
+        BadPlate{"truncated_png",
+                 [](const auto& p) {
+                   write_plate(p, 64, 64, [](int x, int y) { return SDL_Color{Uint8(x * 3), Uint8(y), 9, 255}; });
+                   std::filesystem::resize_file(p, std::filesystem::file_size(p) / 2);
+                 },
+                 "cannot read plate"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace gladewend
