@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "constants.h"
 #include "dismissal.h"
@@ -26,6 +27,16 @@ constexpr double MAX_FRAME_DELTA = 0.05;        // s: a stall must not fling the
 double wall_seconds() {
   using namespace std::chrono;
   return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+// SDL falls back to drivers that show nothing when no display is reachable; a saver there
+// would run unseen forever. Such a driver is used only when asked for by name.
+void require_visible_display() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string name = driver ? driver : "";
+  if ((name == "offscreen" || name == "dummy") && !std::getenv("SDL_VIDEODRIVER"))
+    throw Failure("no display available: SDL found none to show on (only its '" + name +
+                  "' driver); is DISPLAY or WAYLAND_DISPLAY set?");
 }
 
 WindowPtr open_display(bool windowed) {
@@ -59,6 +70,7 @@ InputEvent classify(const SDL_Event& e) {
 
 int run_saver(bool windowed) {
   SdlSession sdl;
+  require_visible_display();
   SDL_ShowCursor(SDL_DISABLE);
   WindowPtr window = open_display(windowed);
   SDL_Surface* screen = window_surface(window.get());

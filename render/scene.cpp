@@ -1,12 +1,18 @@
 #include "scene.h"
 
+#include "frame_delta.h"
+
 namespace gladewend {
 
-Scene::Scene(int w_, int h_, Uint32 screen_format) : w(w_), h(h_), plate(w_, h_, screen_format) {}
+Scene::Scene(int w_, int h_, Uint32 screen_format) : w(w_), h(h_), plate(w_, h_, screen_format), motes(w_, h_) {}
 
 Scene::Scene(const std::filesystem::path& plate_path, int w_, int h_, Uint32 screen_format)
-    : w(w_), h(h_), plate(plate_path, w_, h_, screen_format) {}
+    : w(w_), h(h_), plate(plate_path, w_, h_, screen_format), motes(w_, h_) {}
 
-void Scene::step(SDL_Surface* screen, double t) { plate.step(screen, t); }
+void Scene::step(SDL_Surface* screen, double t) {
+  const double veil = plate.step(screen, t);
+  // The motes follow the vanishing point of the view just drawn and lie over the veil.
+  motes.step(screen, plate, _dt, veil);
+}
 
 }  // namespace gladewend

@@ -2,6 +2,7 @@
 // The per-frame compositor: the plate layer first, then the layers drawn over it.
 #include <SDL.h>
 
+#include "motes.h"
 #include "ride_plate.h"
 
 namespace gladewend {
@@ -10,6 +11,7 @@ class Scene {
  public:
   int w, h;
   RidePlate plate;
+  Motes motes;  // built right after the plate, so a missing plate stops before any sprite
 
   // Made after the screen surface exists: the plate is converted to its pixel format.
   Scene(int w, int h, Uint32 screen_format);

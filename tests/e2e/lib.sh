@@ -1,0 +1,81 @@
+# Shared pieces of the end-to-end tests: a private X server, waiting for windows and exits.
+# Expects GLADEWEND, XPROBE and PNGSTAT in the environment (set by ctest).
+
+set -u
+WORK=$(mktemp -d)
+XVFB_PID=""
+APP_PID=""
+
+cleanup() {
+  [ -n "$APP_PID" ] && kill -9 "$APP_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$WORK/stderr" ] && sed 's/^/  program stderr: /' "$WORK/stderr" >&2
+  exit 1
+}
+
+# Starts Xvfb on a free display number with a 1280 × 1024 screen and exports DISPLAY.
+start_x() {
+  local fd_file="$WORK/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" 2>"$WORK/xvfb.log" &
+  XVFB_PID=$!
+  for _ in $(seq 100); do
+    [ -s "$fd_file" ] && break
+    sleep 0.1
+  done
+  [ -s "$fd_file" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+  export DISPLAY=":$(head -n1 "$fd_file")"
+}
+
+# Starts the program in the background with the given arguments.
+start_app() {
+  "$@" >"$WORK/stdout" 2>"$WORK/stderr" &
+  APP_PID=$!
+}
+
+# Prints the id of the program's window once it is mapped.
+wait_window() {
+  local id
+  id=$(timeout 20 xdotool search --sync --onlyvisible --name "Glade Wend" 2>/dev/null | head -n1)
+  [ -n "$id" ] || fail "no window appeared"
+  echo "$id"
+}
+
+# Waits up to $1 seconds for the program to end; sets EXIT to its status, or to "running".
+wait_exit() {
+  local limit=$1
+  EXIT=running
+  for _ in $(seq $((limit * 10))); do
+    if ! kill -0 "$APP_PID" 2>/dev/null; then
+      wait "$APP_PID"
+      EXIT=$?
+      APP_PID=""
+      return
+    fi
+    sleep 0.1
+  done
+}
+
+expect_exit() {
+  wait_exit "$2"
+  [ "$EXIT" = "$1" ] || fail "expected exit status $1 within ${2}s, got $EXIT"
+}
+
+expect_running() {
+  wait_exit "$1"
+  [ "$EXIT" = running ] || fail "$2 (exit status $EXIT)"
+}
+
+# A copy of the program in a fresh folder, with the given plate beside it (or none).
+copy_program() {
+  local dir=$1 plate=${2:-}
+  mkdir -p "$dir"
+  cp "$GLADEWEND" "$dir/gladewend"
+  [ -n "$plate" ] && cp "$plate" "$dir/plate.png"
+  echo "$dir/gladewend"
+}

@@ -1,0 +1,49 @@
+// Prints statistics of a PNG for the end-to-end tests:
+//   pngstat FILE                  "W H mean_r mean_g mean_b stddev" (stddev within channels)
+//   pngstat FILE X Y              "r g b" of one pixel
+#include <png.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+int main(int argc, char** argv) {
+  if (argc != 2 && argc != 4) {
+    std::fprintf(stderr, "usage: pngstat FILE [X Y]\n");
+    return 2;
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, argv[1])) {
+    std::fprintf(stderr, "pngstat: cannot read %s: %s\n", argv[1], image.message);
+    return 1;
+  }
+  image.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> px(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, px.data(), 0, nullptr)) {
+    std::fprintf(stderr, "pngstat: cannot decode %s: %s\n", argv[1], image.message);
+    return 1;
+  }
+  const long w = image.width, h = image.height;
+  if (argc == 4) {
+    const long x = std::atol(argv[2]), y = std::atol(argv[3]);
+    if (x < 0 || y < 0 || x >= w || y >= h) return 1;
+    const unsigned char* p = &px[(y * w + x) * 3];
+    std::printf("%d %d %d\n", p[0], p[1], p[2]);
+    return 0;
+  }
+  double sum[3] = {0, 0, 0}, sq[3] = {0, 0, 0};
+  for (long i = 0; i < w * h; ++i)
+    for (int c = 0; c < 3; ++c) {
+      const double v = px[i * 3 + c];
+      sum[c] += v;
+      sq[c] += v * v;
+    }
+  const double n = static_cast<double>(w * h);
+  double variance = 0;  // mean of the three channels' variances
+  for (int c = 0; c < 3; ++c) variance += std::max(0.0, sq[c] / n - (sum[c] / n) * (sum[c] / n)) / 3;
+  const double stddev = std::sqrt(variance);
+  std::printf("%ld %ld %.1f %.1f %.1f %.1f\n", w, h, sum[0] / n, sum[1] / n, sum[2] / n, stddev);
+  return 0;
+}

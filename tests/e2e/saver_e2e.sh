@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# End-to-end checks of the saver under a private X server, with xdotool as the user.
+# Usage: saver_e2e.sh CASE
+source "$(dirname "$0")/lib.sh"
+
+caption="Glade Wend — 583 Software"
+version="Gladewend 1.0 — 583 Software"
+
+case_version() {
+  # No display and an impossible video driver: the version line must not need graphics.
+  local out
+  for args in "--version" "--VERSION --windowed" "notes.txt --version 3"; do
+    out=$(env -u DISPLAY SDL_VIDEODRIVER=no-such-driver "$GLADEWEND" $args 2>"$WORK/stderr") || fail "status $? for $args"
+    [ "$out" = "$version" ] || fail "version line for '$args' was '$out'"
+    [ -s "$WORK/stderr" ] && fail "stderr not empty for $args"
+  done
+  return 0
+}
+
+case_windowed_geometry() {
+  start_x
+  SDL_VIDEO_WINDOW_POS=500,500 start_app "$GLADEWEND" --Windowed
+  local id info
+  id=$(wait_window)
+  [ "$(xdotool getwindowname "$id")" = "$caption" ] || fail "caption is '$(xdotool getwindowname "$id")'"
+  info=$(xwininfo -id "$id")
+  grep -q "Absolute upper-left X:  60$" <<<"$info" || fail "window x: $info"
+  grep -q "Absolute upper-left Y:  40$" <<<"$info" || fail "window y: $info"
+  grep -q "Width: 1100$" <<<"$info" || fail "window width: $info"
+  grep -q "Height: 640$" <<<"$info" || fail "window height: $info"
+  sleep 1
+  "$XPROBE" shot "$WORK/window.png" "$id" || fail "screenshot"
+  [ -n "${SHOTS_DIR:-}" ] && mkdir -p "$SHOTS_DIR" && cp "$WORK/window.png" "$SHOTS_DIR/windowed.png"
+  read -r w h r g b sd < <("$PNGSTAT" "$WORK/window.png")
+  [ "$w $h" = "1100 640" ] || fail "screenshot is ${w}x${h}"
+  awk -v sd="$sd" 'BEGIN { exit !(sd > 10) }' || fail "the window shows no picture (stddev $sd)"
+  xdotool key --window "$id" space
+  expect_exit 0 10
+}
+
+# The saver starts with the pointer resting inside its window (Xvfb's pointer starts at the
+# screen's centre), so nothing but the test's own input reaches it.
+start_windowed() {
+  start_x
+  start_app "$GLADEWEND" --windowed
+  WID=$(wait_window)
+}
+
+case_key() {
+  start_windowed
+  xdotool key a
+  expect_exit 0 10
+}
+
+case_click() {
+  start_windowed
+  xdotool click 1
+  expect_exit 0 10
+}
+
+case_move_7() {
+  start_windowed
+  sleep 1.5
+  xdotool mousemove_relative -- 1 0   # the first motion after the guard sets the reference
+  sleep 0.5
+  expect_running 1 "the reference-setting motion ended the run"
+  xdotool mousemove_relative -- 7 0
+  expect_exit 0 10
+}
+
+case_move_6() {
+  start_windowed
+  sleep 1.5
+  xdotool mousemove_relative -- 0 1
+  sleep 0.5
+  xdotool mousemove_relative -- 6 0
+  sleep 0.3
+  xdotool mousemove_relative -- 0 6
+  expect_running 2 "a 6-pixel move ended the run"
+  xdotool key Escape
+  expect_exit 0 10
+}
+
+case_close() {
+  start_windowed
+  "$XPROBE" close "$WID" || fail "could not send the close request"
+  expect_exit 0 10
+}
+
+case_fullscreen() {
+  # A flat plate of known colour: the screen must show exactly that colour everywhere.
+  start_x
+  local prog
+  prog=$(copy_program "$WORK/app" "$FLAT_PLATE")
+  start_app "$prog"
+  local id info
+  id=$(wait_window)
+  info=$(xwininfo -id "$id")
+  grep -q "Width: 1280$" <<<"$info" || fail "full screen width: $info"
+  grep -q "Height: 1024$" <<<"$info" || fail "full screen height: $info"
+  sleep 1
+  "$XPROBE" shot "$WORK/root.png" || fail "screenshot"
+  read -r w h r g b sd < <("$PNGSTAT" "$WORK/root.png")
+  [ "$r $g $b $sd" = "40.0 90.0 30.0 0.0" ] || fail "screen is not the plate's colour: $r $g $b sd $sd"
+  xdotool key q
+  expect_exit 0 10
+}
+
+case_missing_plate() {
+  start_x
+  local prog
+  prog=$(copy_program "$WORK/bare")
+  "$prog" --windowed >"$WORK/stdout" 2>"$WORK/stderr" && fail "ran without a plate"
+  local status=$?
+  [ $status -eq 1 ] || fail "status $status"
+  [ "$(cat "$WORK/stderr")" = "plate.png not found beside the program" ] || fail "message: $(cat "$WORK/stderr")"
+}
+
+case_no_display() {
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$GLADEWEND" --windowed >"$WORK/stdout" 2>"$WORK/stderr" &&
+    fail "ran without a display"
+  [ "$(wc -l <"$WORK/stderr")" -eq 1 ] || fail "expected one line on stderr"
+  grep -q "no display available" "$WORK/stderr" || fail "message: $(cat "$WORK/stderr")"
+}
+
+"case_$1"
+echo "PASS: $1"
