@@ -1,6 +1,8 @@
 // Prints statistics of a PNG for the end-to-end tests:
 //   pngstat FILE                  "W H mean_r mean_g mean_b stddev" (stddev within channels)
 //   pngstat FILE X Y              "r g b" of one pixel
+//   pngstat FILE near R G B TOL   "NEAR BELOW TOTAL": pixels within TOL of (R, G, B) on every
+//                                 channel, and pixels darker than it by more than TOL on any
 #include <png.h>
 
 #include <cmath>
@@ -9,8 +11,8 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 4) {
-    std::fprintf(stderr, "usage: pngstat FILE [X Y]\n");
+  if (argc != 2 && argc != 4 && argc != 7) {
+    std::fprintf(stderr, "usage: pngstat FILE [X Y | near R G B TOL]\n");
     return 2;
   }
   png_image image{};
@@ -26,6 +28,23 @@ int main(int argc, char** argv) {
     return 1;
   }
   const long w = image.width, h = image.height;
+  if (argc == 7) {
+    const int want[3] = {std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])};
+    const int tol = std::atoi(argv[6]);
+    long near = 0, below = 0;
+    for (long i = 0; i < w * h; ++i) {
+      bool is_near = true, is_below = false;
+      for (int c = 0; c < 3; ++c) {
+        const int d = px[i * 3 + c] - want[c];
+        is_near = is_near && std::abs(d) <= tol;
+        is_below = is_below || d < -tol;
+      }
+      near += is_near;
+      below += is_below;
+    }
+    std::printf("%ld %ld %ld\n", near, below, w * h);
+    return 0;
+  }
   if (argc == 4) {
     const long x = std::atol(argv[2]), y = std::atol(argv[3]);
     if (x < 0 || y < 0 || x >= w || y >= h) return 1;
