@@ -1,0 +1,151 @@
+// The horse seen from the saddle: neck running down to the bottom edge, mane falling to the
+// right, the poll with its forelock, two ears against the bright path, the bridle's crownpiece.
+#include <cmath>
+
+#include "lighting.h"
+#include "mathx.h"
+#include "noise.h"
+#include "random.h"
+#include "shapes.h"
+
+namespace painter {
+namespace {
+
+constexpr float kHorseDepth = 1.5f;  // metres; nearer than anything in the wood
+constexpr double kPoll = 0.695;      // heights: top of the poll between the ears
+
+const Rgb kCoat = rgb8(112, 58, 32);   // bay
+const Rgb kDark = rgb8(34, 24, 20);    // mane, ear tips
+
+double neck_t(double y) { return (y - kPoll) / (1.0 - kPoll); }
+double neck_centre(double y) { return 0.004 + 0.02 * neck_t(y); }
+double neck_half(double y) {
+  const double t = std::max(0.0, neck_t(y));
+  return 0.062 + 0.17 * t + 0.12 * t * t;
+}
+
+double neck_sdf(P2 p) {
+  const double side = (std::fabs(p.x - neck_centre(p.y)) - neck_half(p.y)) / 1.25;
+  const double body = std::max(side, kPoll + 0.03 - p.y);
+  const double cap = (std::hypot((p.x - 0.004) / 0.068, (p.y - (kPoll + 0.03)) / 0.032) - 1.0) * 0.032;
+  return std::min(body, cap);
+}
+
+void paint_neck(Scene& s, const View& v, uint64_t seed) {
+  fill_shape(s, v, box_of(v, {-0.45, kPoll - 0.01}, {0.45, 1.01}), kHorse, kHorseDepth, neck_sdf,
+             [&](P2 p, double d, P2 n) {
+               const double a = (p.x - neck_centre(p.y)) / neck_half(p.y);
+               const double muscle = fbm(seed ^ 31, p.x * 14, p.y * 9, 3);
+               Rgb albedo = mix(kCoat, rgb8(150, 86, 44), 0.5 + 0.5 * muscle);
+               // The light from ahead falls along the top of the neck and fades toward the rider.
+               const double ahead = 1.0 - 0.5 * smoothstep(0.0, 1.0, neck_t(p.y));
+               const double dapple = smoothstep(0.3, 0.38, fbm(seed ^ 32, p.x * 16, p.y * 10, 3));
+               Rgb c = light_near(albedo, n, -d, 0.05, ahead);
+               // The neck is round: its flanks turn down into shadow.
+               c = c * (0.45 + 0.6 * std::sqrt(std::max(0.0, 1 - a * a))) +
+                   rgb8(255, 200, 120) * (0.15 * dapple * (1 - a * a));
+               const float ang = static_cast<float>(std::atan2(0.7, a < 0 ? -1.0 : 1.0));
+               return Paint{c, ang};
+             });
+}
+
+// Mane hair: dark strands from the crest down the right side of the neck.
+void paint_mane(Scene& s, const View& v, uint64_t seed) {
+  Rng rng(seed ^ 0x6D616E65ull);
+  const int strands = 420;
+  for (int i = 0; i < strands; ++i) {
+    const double t = std::pow(rng.unit(), 0.8);
+    const double y0 = kPoll + 0.035 + t * (1.04 - kPoll - 0.035);
+    const double x0 = neck_centre(y0) + 0.008 + rng.range(-0.014, 0.01);
+    const double reach = (0.05 + 0.2 * neck_t(y0)) * rng.range(0.55, 1.1);
+    const double droop = rng.range(0.35, 0.8);
+    const P2 a{x0, y0};
+    const P2 b{x0 + reach, y0 + reach * droop};
+    const P2 c{x0 + reach * 0.55, y0 + reach * rng.range(-0.15, 0.2)};
+    const double w = rng.range(0.003, 0.007) * (0.7 + 0.6 * neck_t(y0));
+    const double tone = rng.unit();
+    const double glint = rng.unit();
+    draw_band(s, v, bezier(a, c, b, 10), w, w * 0.35, kMane, kHorseDepth - 0.1f, 0.95,
+              [&](double along, double across) {
+                Rgb col = mix(kDark, rgb8(82, 56, 40), tone * 0.8);
+                // Backlit hair: a golden sheen on the crest side, strongest near the head.
+                const double sheen = (1 - along) * (1 - std::fabs(across)) * smoothstep(0.6, 1.0, glint) *
+                                     (1.0 - 0.7 * neck_t(y0));
+                return col + rgb8(230, 170, 90) * (0.5 * sheen);
+              });
+  }
+}
+
+struct Ear {
+  P2 base, tip;
+  double bend;  // sideways curve of the tip, in ear lengths
+};
+
+double ear_width(double u) {
+  u = std::clamp(u, 0.0, 1.0);
+  return 0.25 * std::pow(1 - std::pow(u, 2.2), 0.8) * (0.75 + 0.25 * std::sin(kPi * u));
+}
+
+double ear_sdf(const Ear& e, P2 p) {
+  const P2 axis = e.tip - e.base;
+  const double l = len(axis);
+  const P2 dir = axis * (1.0 / l);
+  const double u = dot(p - e.base, dir) / l;
+  const double vv = cross(dir, p - e.base) / l - e.bend * u * u;
+  const double side = (std::fabs(vv) - ear_width(u)) * l * 0.9;
+  const double ends = std::max(-u, u - 1.0) * l;
+  return std::max(side, ends);
+}
+
+void paint_ear(Scene& s, const View& v, const Ear& e, uint64_t seed) {
+  const P2 lo{std::min(e.base.x, e.tip.x) - 0.05, e.tip.y - 0.01};
+  const P2 hi{std::max(e.base.x, e.tip.x) + 0.05, e.base.y + 0.01};
+  const double l = len(e.tip - e.base);
+  const float ang = static_cast<float>(std::atan2(e.tip.y - e.base.y, e.tip.x - e.base.x));
+  fill_shape(s, v, box_of(v, lo, hi), kHorse, kHorseDepth - 0.2f,
+             [&](P2 p) { return ear_sdf(e, p); },
+             [&](P2 p, double d, P2 n) {
+               const double u = dot(p - e.base, e.tip - e.base) / (l * l);
+               const double fur = fbm(seed ^ 33, p.x * 60, p.y * 25, 2);
+               Rgb albedo = mix(kCoat * 0.9, kDark, smoothstep(0.62, 0.95, u));
+               albedo = albedo * (0.92 + 0.1 * fur);
+               Rgb c = light_near(albedo, n, -d, 0.012, 1.3);
+               return Paint{c, ang};
+             });
+}
+
+void paint_forelock(Scene& s, const View& v, uint64_t seed) {
+  Rng rng(seed ^ 0x666F72ull);
+  for (int i = 0; i < 34; ++i) {
+    const double x0 = rng.range(-0.024, 0.028);
+    const P2 a{x0, kPoll + 0.03 + rng.range(-0.005, 0.008)};
+    const P2 b{x0 * 0.6 + rng.range(-0.012, 0.012), kPoll - rng.range(0.0, 0.012)};
+    const P2 c{(a.x + b.x) / 2 + rng.range(-0.01, 0.01), (a.y + b.y) / 2};
+    const double glint = rng.unit();
+    draw_band(s, v, bezier(a, c, b, 6), rng.range(0.0025, 0.005), 0.001, kMane, kHorseDepth - 0.25f, 0.9,
+              [&](double along, double) {
+                return mix(kDark, rgb8(96, 66, 44), 0.4 * glint) + rgb8(255, 190, 110) * (0.3 * along * glint * glint);
+              });
+  }
+}
+
+// The bridle's crownpiece crosses the poll just behind the ears.
+void paint_crownpiece(Scene& s, const View& v) {
+  const std::vector<P2> strap = bezier({-0.075, kPoll + 0.05}, {0.004, kPoll + 0.012}, {0.08, kPoll + 0.05}, 16);
+  draw_band(s, v, strap, 0.0065, 0.0065, kRein, kHorseDepth - 0.3f, 1.0, [](double, double across) {
+    return mix(rgb8(58, 34, 22), rgb8(150, 100, 60), smoothstep(0.2, -0.9, across) * 0.6);
+  });
+}
+
+}  // namespace
+
+void paint_horse(Scene& s, const View& v, uint64_t seed) {
+  paint_neck(s, v, seed);
+  paint_mane(s, v, seed);
+  paint_ear(s, v, Ear{{-0.044, 0.722}, {-0.072, 0.612}, -0.06}, seed);
+  paint_ear(s, v, Ear{{0.052, 0.72}, {0.071, 0.618}, 0.05}, seed ^ 1);
+  paint_crownpiece(s, v);
+  paint_forelock(s, v, seed);
+}
+
+}  // namespace painter

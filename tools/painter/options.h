@@ -1,0 +1,25 @@
+#pragma once
+// The painter's command line.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace painter {
+
+struct Options {
+  std::string output = "plate.png";
+  int width = 2400;   // pixels; 4:3 like the shipped plate
+  int height = 1800;  // pixels
+  uint64_t seed = 583;
+  bool help = false;
+};
+
+struct ParsedOptions {
+  Options options;
+  std::string error;  // empty when the command line was understood
+};
+
+ParsedOptions parse_options(const std::vector<std::string>& args);
+std::string usage();
+
+}  // namespace painter
