@@ -1,17 +1,11 @@
 #include "saver.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
-#include "constants.h"
 #include "dismissal.h"
 #include "failure.h"
-#include "frame_delta.h"
-#include "frame_limiter.h"
-#include "scene.h"
+#include "ride_loop.h"
 #include "sdl_session.h"
 
 namespace gladewend {
@@ -21,13 +15,6 @@ namespace {
 constexpr const char* CAPTION = "Glade Wend — 583 Software";
 constexpr int WINDOW_W = 1100, WINDOW_H = 640;  // pixels
 constexpr int WINDOW_X = 60, WINDOW_Y = 40;     // pixels from the desktop's top-left corner
-constexpr double MAX_FRAME_DELTA = 0.05;        // s: a stall must not fling the motes
-
-// The wall clock, which may be set back or forward while the saver runs; the picture follows it.
-double wall_seconds() {
-  using namespace std::chrono;
-  return duration<double>(system_clock::now().time_since_epoch()).count();
-}
 
 // SDL falls back to drivers that show nothing when no display is reachable; a saver there
 // would run unseen forever. Such a driver is used only when asked for by name.
@@ -69,28 +56,27 @@ InputEvent classify(const SDL_Event& e) {
 }  // namespace
 
 int run_saver(bool windowed) {
+  // Every click dismisses, also the one that gives the window its focus.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SdlSession sdl;
   require_visible_display();
   SDL_ShowCursor(SDL_DISABLE);
   WindowPtr window = open_display(windowed);
-  SDL_Surface* screen = window_surface(window.get());
-  auto scene = std::make_unique<Scene>(screen->w, screen->h, screen->format->format);
-
-  FrameLimiter limiter;
-  const double start = wall_seconds();
   DismissalWatch watch;
-  while (watch.running) {
-    _dt = std::min(static_cast<double>(limiter.tick(FPS)) / 1000.0, MAX_FRAME_DELTA);
-    const double t = wall_seconds() - start;
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) watch.handle(classify(e), t);
-    // A window manager may resize the window after it opened; the ride follows the new size.
-    screen = window_surface(window.get());
-    if (screen->w != scene->w || screen->h != scene->h)
-      scene = std::make_unique<Scene>(screen->w, screen->h, screen->format->format);
-    scene->step(screen, t);
-    if (SDL_UpdateWindowSurface(window.get()) != 0) sdl_failure("cannot present the frame");
-  }
+  ride({
+      // A window manager may resize the window after it opened; the ride follows the new size.
+      .screen = [&] { return window_surface(window.get()); },
+      .keep_running =
+          [&](double t) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) watch.handle(classify(e), t);
+            return watch.running;
+          },
+      .present =
+          [&] {
+            if (SDL_UpdateWindowSurface(window.get()) != 0) sdl_failure("cannot present the frame");
+          },
+  });
   return 0;
 }
 

@@ -53,6 +53,7 @@ case_key() {
 }
 
 case_click() {
+  # At once: the click may come in the same instant as the window's focus, and still counts.
   start_windowed
   xdotool click 1
   expect_exit 0 10
@@ -119,8 +120,9 @@ case_missing_plate() {
 case_no_display() {
   env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$GLADEWEND" --windowed >"$WORK/stdout" 2>"$WORK/stderr" &&
     fail "ran without a display"
-  [ "$(wc -l <"$WORK/stderr")" -eq 1 ] || fail "expected one line on stderr"
-  grep -q "no display available" "$WORK/stderr" || fail "message: $(cat "$WORK/stderr")"
+  # A display library may complain first; the program's own word is one line, and the last.
+  tail -n1 "$WORK/stderr" | grep -q "^no display available: " || fail "message: $(cat "$WORK/stderr")"
+  [ "$(grep -c "display" "$WORK/stderr")" -eq 1 ] || fail "more than one line of ours"
 }
 
 "case_$1"
