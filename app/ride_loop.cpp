@@ -1,0 +1,45 @@
+#include "ride_loop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+#include "constants.h"
+#include "frame_delta.h"
+#include "frame_limiter.h"
+#include "scene.h"
+
+namespace gladewend {
+
+namespace {
+
+constexpr double MAX_FRAME_DELTA = 0.05;  // s: a stall must not fling the motes
+
+// The wall clock, which may be set back or forward during a run; the picture follows it.
+double wall_seconds() {
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+void ride(const RideOutput& out) {
+  SDL_Surface* screen = out.screen();
+  auto scene = std::make_unique<Scene>(screen->w, screen->h, screen->format->format);
+  // Created after the scene, so loading the plate counts into neither the first delta nor t.
+  FrameLimiter limiter;
+  const double start = wall_seconds();
+  bool running = true;
+  while (running) {
+    _dt = std::min(static_cast<double>(limiter.tick(FPS)) / 1000.0, MAX_FRAME_DELTA);
+    const double t = wall_seconds() - start;
+    running = out.keep_running(t);
+    screen = out.screen();
+    if (screen->w != scene->w || screen->h != scene->h)
+      scene = std::make_unique<Scene>(screen->w, screen->h, screen->format->format);
+    scene->step(screen, t);
+    out.present();
+  }
+}
+
+}  // namespace gladewend
