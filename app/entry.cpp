@@ -1,14 +1,19 @@
 #include "entry.h"
 
+#include <SDL_hints.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <new>
 
 #include "capture.h"
 #include "constants.h"
 #include "failure.h"
+#include "hack.h"
 #include "options.h"
 #include "saver.h"
+#include "usage.h"
 
 namespace gladewend {
 
@@ -16,12 +21,22 @@ std::string version_line() { return std::string(APP) + " " + VERSION + " — 583
 
 namespace {
 
+// SDL keeps the display awake while it has a window open; a screen saver must let it sleep.
+// Set over any value in the environment, before any mode starts SDL.
+void allow_screen_blanking() {
+  SDL_SetHintWithPriority(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1", SDL_HINT_OVERRIDE);
+}
+
 int run(const Options& o) {
   switch (o.mode) {
     case Mode::Capture: return run_capture(o.capture.out_dir, o.capture.seconds, o.capture.w, o.capture.h);
     case Mode::Version:
       std::printf("%s\n", version_line().c_str());
       return 0;
+    case Mode::Help:
+      std::fputs(usage_text(), stdout);
+      return 0;
+    case Mode::Hack: return run_hack(hack_target(o.hack, std::getenv("XSCREENSAVER_WINDOW")));
     case Mode::Saver: break;
   }
   return run_saver(o.windowed);
@@ -34,7 +49,9 @@ void report(const char* message) { std::fprintf(stderr, "%s\n", message); }
 int main(const std::vector<std::string>& argv) {
   try {
     const std::vector<std::string> args(argv.empty() ? argv.begin() : argv.begin() + 1, argv.end());
-    return run(read_options(args));
+    const Options options = read_options(args);
+    if (options.mode != Mode::Version && options.mode != Mode::Help) allow_screen_blanking();
+    return run(options);
   } catch (const Failure& f) {
     report(f.what());
     return f.status;

@@ -12,6 +12,20 @@ std::string lower(std::string s) {
   return s;
 }
 
+// The first -window-id wins over -root: a daemon that names a window means that one.
+std::optional<HackArgs> read_hack_args(const std::vector<std::string>& args,
+                                       const std::vector<std::string>& lowered) {
+  for (std::size_t i = 0; i < lowered.size(); ++i) {
+    if (lowered[i] != "-window-id" && lowered[i] != "--window-id") continue;
+    HackArgs hack{HackArgs::Target::WindowId, std::nullopt};
+    if (i + 1 < args.size()) hack.id = args[i + 1];
+    return hack;
+  }
+  for (const std::string& a : lowered)
+    if (a == "-root" || a == "--root") return HackArgs{};
+  return std::nullopt;
+}
+
 }  // namespace
 
 Options read_options(const std::vector<std::string>& args) {
@@ -32,6 +46,15 @@ Options read_options(const std::vector<std::string>& args) {
   }
   if (has("--version")) {
     o.mode = Mode::Version;
+    return o;
+  }
+  if (has("--help") || has("-h")) {
+    o.mode = Mode::Help;
+    return o;
+  }
+  if (auto hack = read_hack_args(args, lowered)) {
+    o.mode = Mode::Hack;
+    o.hack = *hack;
     return o;
   }
   o.windowed = has("--windowed");

@@ -1,6 +1,16 @@
 #pragma once
 // Reading the command line. Options match whole arguments regardless of case; anything
 // unrecognised is ignored, never rejected.
+//
+// When several options stand together exactly one thing runs, the first of:
+//   --capture   capture mode (it reads the arguments after it as typed)
+//   --version   the version line
+//   --help, -h  the usage text
+//   -window-id, --window-id, -root, --root   hack mode for a screen-saver daemon
+//   otherwise   the saver, in a window with --windowed
+// The version line and the usage text start no graphics, so asking for them is always safe;
+// the hack options come after them because a daemon never passes either.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,12 +18,21 @@
 
 namespace gladewend {
 
-enum class Mode { Saver, Version, Capture };
+enum class Mode { Saver, Version, Help, Hack, Capture };
+
+// Where hack mode was told to draw, as typed.
+struct HackArgs {
+  enum class Target { Root, WindowId };
+  Target target = Target::Root;
+  std::optional<std::string> id;  // with WindowId: the argument right after the option, if any
+  bool operator==(const HackArgs&) const = default;
+};
 
 struct Options {
   Mode mode = Mode::Saver;
   bool windowed = false;
   CaptureArgs capture;  // meaningful with Mode::Capture
+  HackArgs hack;        // meaningful with Mode::Hack
 };
 
 // `args` are the arguments after the program's name.

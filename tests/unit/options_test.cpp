@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,11 @@ struct OptionCase {
   std::vector<std::string> args;
   Mode mode;
   bool windowed;
+  HackArgs hack = {};  // checked with Mode::Hack
 };
+
+const HackArgs ROOT{};
+HackArgs window_id(std::optional<std::string> id) { return {HackArgs::Target::WindowId, std::move(id)}; }
 
 void PrintTo(const OptionCase& c, std::ostream* os) {
   *os << "{";
@@ -27,6 +32,10 @@ TEST_P(ReadOptions, ChoosesTheMode) {
   const Options o = read_options(c.args);
   EXPECT_EQ(o.mode, c.mode);
   EXPECT_EQ(o.windowed, c.windowed);
+  if (c.mode == Mode::Hack) {
+    EXPECT_EQ(o.hack.target, c.hack.target);
+    EXPECT_EQ(o.hack.id, c.hack.id);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,7 +62,40 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"--CAPTURE", "Shots"}, Mode::Capture, false},
         OptionCase{{"--version", "--capture"}, Mode::Capture, false},
         OptionCase{{"--capture", "--version"}, Mode::Capture, false},
-        OptionCase{{"--windowed", "--capture", "d"}, Mode::Capture, false}));
+        OptionCase{{"--windowed", "--capture", "d"}, Mode::Capture, false},
+        // Help: whole arguments, any case; version and capture come first.
+        OptionCase{{"--help"}, Mode::Help, false},
+        OptionCase{{"-h"}, Mode::Help, false},
+        OptionCase{{"-H"}, Mode::Help, false},
+        OptionCase{{"--HELP", "--windowed"}, Mode::Help, false},
+        OptionCase{{"-root", "--help"}, Mode::Help, false},
+        OptionCase{{"--help", "--version"}, Mode::Version, false},
+        OptionCase{{"-h", "--capture"}, Mode::Capture, false},
+        OptionCase{{"--help=1"}, Mode::Saver, false},
+        OptionCase{{"-help"}, Mode::Saver, false},
+        OptionCase{{"help"}, Mode::Saver, false},
+        OptionCase{{"-hh"}, Mode::Saver, false},
+        // Hack mode: -root and --root alike, and the window id as typed right after its option.
+        OptionCase{{"-root"}, Mode::Hack, false, ROOT},
+        OptionCase{{"--root"}, Mode::Hack, false, ROOT},
+        OptionCase{{"-ROOT", "-root"}, Mode::Hack, false, ROOT},
+        OptionCase{{"--windowed", "-root"}, Mode::Hack, false, ROOT},
+        OptionCase{{"-window-id", "0x1a00007"}, Mode::Hack, false, window_id("0x1a00007")},
+        OptionCase{{"--window-id", "27262983"}, Mode::Hack, false, window_id("27262983")},
+        OptionCase{{"--Window-ID", "0X1A00007"}, Mode::Hack, false, window_id("0X1A00007")},
+        OptionCase{{"-window-id", "--root"}, Mode::Hack, false, window_id("--root")},
+        OptionCase{{"-window-id", ""}, Mode::Hack, false, window_id("")},
+        OptionCase{{"-window-id"}, Mode::Hack, false, window_id(std::nullopt)},
+        OptionCase{{"-root", "-window-id", "5", "-window-id", "6"}, Mode::Hack, false, window_id("5")},
+        OptionCase{{"-root", "--version"}, Mode::Version, false},
+        OptionCase{{"--capture", "-root"}, Mode::Capture, false},
+        OptionCase{{"--root=1"}, Mode::Saver, false},
+        OptionCase{{"root"}, Mode::Saver, false},
+        OptionCase{{"---root"}, Mode::Saver, false},
+        OptionCase{{"-r"}, Mode::Saver, false},
+        OptionCase{{"--window-id=0x1a00007"}, Mode::Saver, false},
+        OptionCase{{"-windowid", "5"}, Mode::Saver, false},
+        OptionCase{{"-window", "5"}, Mode::Saver, false}));
 
 TEST(ReadOptions, CaptureTakesTheArgumentsAsTyped) {
   const Options o = read_options({"7", "--CAPTURE", "Shots", "640x360", "3"});

@@ -1,0 +1,128 @@
+#include "foreign_window.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "failure.h"
+#include "hack_target.h"
+
+namespace gladewend {
+
+namespace {
+
+// Xlib reports protocol errors through a process-wide handler; the last one is kept here and
+// turned into a Failure by the call that caused it.
+int x_error = Success;
+
+int record_x_error(Display*, XErrorEvent* e) {
+  x_error = e->error_code;
+  return 0;
+}
+
+// Xlib ends the process when the connection breaks; say why in one line first.
+int report_lost_display(Display*) {
+  std::fputs("lost the connection to the X display\n", stderr);
+  std::_Exit(1);
+}
+
+std::string error_text(Display* d, int code) {
+  char text[256];
+  XGetErrorText(d, code, text, sizeof text);
+  return text;
+}
+
+std::string display_name() {
+  const char* name = std::getenv("DISPLAY");
+  return name ? name : "";
+}
+
+std::string no_display_message() {
+  if (display_name().empty()) return "cannot open the X display: DISPLAY is not set";
+  return "cannot open the X display '" + display_name() + "'";
+}
+
+// The SDL pixel layout of the window's pixels, or SDL_PIXELFORMAT_UNKNOWN when SDL has none.
+Uint32 format_of(Display* d, const XWindowAttributes& a) {
+  const Visual* v = a.visual;
+  if (v->c_class != TrueColor && v->c_class != DirectColor) return SDL_PIXELFORMAT_UNKNOWN;
+  int count = 0, bits = 0;
+  XPixmapFormatValues* formats = XListPixmapFormats(d, &count);
+  for (int i = 0; i < count; ++i)
+    if (formats[i].depth == a.depth) bits = formats[i].bits_per_pixel;
+  if (formats) XFree(formats);
+  return SDL_MasksToPixelFormatEnum(bits, static_cast<Uint32>(v->red_mask), static_cast<Uint32>(v->green_mask),
+                                    static_cast<Uint32>(v->blue_mask), 0);
+}
+
+}  // namespace
+
+ForeignWindow::ForeignWindow(std::optional<unsigned long> window) {
+  XSetErrorHandler(record_x_error);
+  XSetIOErrorHandler(report_lost_display);
+  display_.reset(XOpenDisplay(nullptr));
+  if (!display_) throw Failure(no_display_message());
+  Display* d = display_.get();
+  window_ = window ? *window : DefaultRootWindow(d);
+  name_ = window ? "X window " + window_name(*window) : "the root window";
+
+  XWindowAttributes a;
+  x_error = Success;
+  if (!XGetWindowAttributes(d, window_, &a))
+    throw Failure("no usable window: " + name_ + " does not exist on display '" + display_name() + "'");
+  if (a.c_class == InputOnly) throw Failure("no usable window: " + name_ + " is input-only");
+  visual_ = a.visual;
+  depth_ = a.depth;
+  format_ = format_of(d, a);
+  if (format_ == SDL_PIXELFORMAT_UNKNOWN)
+    throw Failure("no usable window: " + name_ + " has a depth-" + std::to_string(a.depth) +
+                  " visual that cannot be drawn into");
+  gc_ = XCreateGC(d, window_, 0, nullptr);
+  check("cannot draw into " + name_);
+}
+
+ForeignWindow::~ForeignWindow() {
+  if (image_) {
+    image_->data = nullptr;  // the pixels belong to frame_
+    XDestroyImage(image_);
+  }
+  if (gc_) XFreeGC(display_.get(), gc_);
+}
+
+void ForeignWindow::check(const std::string& what) {
+  XSync(display_.get(), False);
+  const int code = x_error;
+  x_error = Success;
+  if (code != Success) throw Failure(what + ": " + error_text(display_.get(), code));
+}
+
+SDL_Surface* ForeignWindow::surface() {
+  XWindowAttributes a;
+  x_error = Success;
+  if (!XGetWindowAttributes(display_.get(), window_, &a)) throw Failure(name_ + " is gone");
+  if (!frame_ || a.width != frame_->w || a.height != frame_->h) resize(a.width, a.height);
+  return frame_.get();
+}
+
+void ForeignWindow::resize(int w, int h) {
+  if (image_) {
+    image_->data = nullptr;
+    XDestroyImage(image_);
+    image_ = nullptr;
+  }
+  frame_ = make_surface(w, h, format_, "frame for the window");
+  const int pad = 32;  // bits; SDL pads every row to 4 bytes
+  image_ = XCreateImage(display_.get(), visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
+                        static_cast<char*>(frame_->pixels), static_cast<unsigned>(w), static_cast<unsigned>(h), pad,
+                        frame_->pitch);
+  if (!image_) throw Failure("cannot make a " + std::to_string(w) + "x" + std::to_string(h) + " X image");
+  // SDL keeps pixels as native integers; Xlib converts for the server when the orders differ.
+  image_->byte_order = SDL_BYTEORDER == SDL_LIL_ENDIAN ? LSBFirst : MSBFirst;
+}
+
+void ForeignWindow::present() {
+  XPutImage(display_.get(), window_, gc_, image_, 0, 0, 0, 0, static_cast<unsigned>(frame_->w),
+            static_cast<unsigned>(frame_->h));
+  check("cannot draw into " + name_);
+}
+
+}  // namespace gladewend

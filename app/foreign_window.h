@@ -1,0 +1,50 @@
+#pragma once
+// Drawing into an X window that belongs to someone else (a screen-saver daemon's window, or
+// the root window) with plain Xlib: frames are drawn into an SDL surface in the window's own
+// pixel layout and copied in with XPutImage. Nothing here selects input on the window, grabs
+// the keyboard or pointer, or touches the cursor: the window's owner keeps all of those.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "sdl_handles.h"
+
+namespace gladewend {
+
+struct DisplayClose {
+  void operator()(Display* d) const { XCloseDisplay(d); }
+};
+
+class ForeignWindow {
+ public:
+  // Opens the X display and checks that `window` (the root window when empty) can be drawn
+  // into; a Failure naming the window otherwise.
+  explicit ForeignWindow(std::optional<unsigned long> window);
+  ~ForeignWindow();
+  ForeignWindow(const ForeignWindow&) = delete;
+  ForeignWindow& operator=(const ForeignWindow&) = delete;
+
+  // The surface for the coming frame, at the window's current size.
+  SDL_Surface* surface();
+  // Copies the surface into the window.
+  void present();
+
+ private:
+  void check(const std::string& what);
+  void resize(int w, int h);
+
+  std::unique_ptr<Display, DisplayClose> display_;
+  Window window_ = 0;
+  std::string name_;  // for messages: "X window 0x1a00007" or "the root window"
+  Visual* visual_ = nullptr;
+  int depth_ = 0;
+  Uint32 format_ = SDL_PIXELFORMAT_UNKNOWN;
+  GC gc_ = nullptr;
+  SurfacePtr frame_;
+  XImage* image_ = nullptr;  // a view of frame_'s pixels, which it does not own
+};
+
+}  // namespace gladewend
