@@ -1,12 +1,18 @@
 // A small X client for the end-to-end tests: asks a window to close the way a window manager
-// does, and takes screenshots as PNG files.
+// does, takes screenshots as PNG files, and plays a screen-saver daemon that owns a window.
 //   xprobe close WINDOW          send WM_DELETE_WINDOW to WINDOW (decimal or 0x hex)
 //   xprobe shot FILE [WINDOW]    write the root window (or WINDOW) to FILE as PNG
+//   xprobe create WxH            map a magenta WxH window at (0, 0) that takes key, button and
+//                                motion events as a daemon's does; print its id, then stay
+//                                until SIGTERM and print "keys K buttons B motions M" received
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <png.h>
 
+#include <poll.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -80,10 +86,52 @@ int shot(Display* d, const char* path, Window w) {
   return 0;
 }
 
+volatile std::sig_atomic_t stop = 0;
+
+void request_stop(int) { stop = 1; }
+
+Window map_window(Display* d, unsigned w, unsigned h) {
+  const unsigned long magenta = 0xFF00FF;  // a colour the painting never shows
+  Window win = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, w, h, 0, 0, magenta);
+  // Only one client may take button presses on a window: a hack that asked too would fail.
+  XSelectInput(d, win, KeyPressMask | ButtonPressMask | PointerMotionMask | StructureNotifyMask);
+  XMapWindow(d, win);
+  XEvent e;
+  do XNextEvent(d, &e);
+  while (e.type != MapNotify);
+  return win;
+}
+
+int create(Display* d, const char* size) {
+  unsigned w = 0, h = 0;
+  char tail = 0;
+  if (std::sscanf(size, "%ux%u%c", &w, &h, &tail) != 2 || !w || !h) return fail(std::string("bad size ") + size);
+  struct sigaction action {};
+  action.sa_handler = request_stop;
+  sigaction(SIGTERM, &action, nullptr);
+  const Window win = map_window(d, w, h);
+  std::printf("0x%lx\n", win);
+  std::fflush(stdout);
+  long keys = 0, buttons = 0, motions = 0;
+  pollfd x{ConnectionNumber(d), POLLIN, 0};
+  while (!stop) {
+    while (XPending(d)) {
+      XEvent e;
+      XNextEvent(d, &e);
+      keys += e.type == KeyPress;
+      buttons += e.type == ButtonPress;
+      motions += e.type == MotionNotify;
+    }
+    poll(&x, 1, 100);  // ms; also the longest wait to notice SIGTERM
+  }
+  std::printf("keys %ld buttons %ld motions %ld\n", keys, buttons, motions);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return fail("usage: xprobe close WINDOW | xprobe shot FILE [WINDOW]");
+  if (argc < 3) return fail("usage: xprobe close WINDOW | xprobe shot FILE [WINDOW] | xprobe create WxH");
   Display* d = XOpenDisplay(nullptr);
   if (!d) return fail("cannot open the X display");
   const std::string verb = argv[1];
@@ -93,6 +141,8 @@ int main(int argc, char** argv) {
     rc = parse_window(argv[2], &w) ? close_window(d, w) : fail(std::string("bad window id ") + argv[2]);
   } else if (verb == "shot") {
     rc = (argc > 3 && !parse_window(argv[3], &w)) ? fail(std::string("bad window id ") + argv[3]) : shot(d, argv[2], w);
+  } else if (verb == "create") {
+    rc = create(d, argv[2]);
   } else {
     rc = fail("unknown verb " + verb);
   }

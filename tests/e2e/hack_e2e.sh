@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# End-to-end checks of the hack mode that screen-saver daemons run, and of --help, under a
+# private X server. `xprobe create` plays the daemon: it owns a magenta window and takes the
+# key, button and motion events on it, as a daemon does.
+# Usage: hack_e2e.sh CASE
+source "$(dirname "$0")/lib.sh"
+
+MAGENTA="255 0 255"
+HOLDER_PID=""
+trap '[ -n "$HOLDER_PID" ] && kill "$HOLDER_PID" 2>/dev/null; cleanup' EXIT
+
+# Maps a daemon's window of the given size; sets WIN (hexadecimal id) and HOLDER_PID.
+create_window() {
+  "$XPROBE" create "$1" >"$WORK/holder" 2>"$WORK/holder.err" &
+  HOLDER_PID=$!
+  for _ in $(seq 100); do
+    WIN=$(head -n1 "$WORK/holder")
+    [ -n "$WIN" ] && return
+    sleep 0.1
+  done
+  fail "xprobe create made no window: $(cat "$WORK/holder.err")"
+}
+
+# Ends the daemon's stand-in and sets RECEIVED to what it got: "keys K buttons B motions M".
+end_daemon() {
+  kill -TERM "$HOLDER_PID"
+  wait "$HOLDER_PID"
+  HOLDER_PID=""
+  RECEIVED=$(tail -n1 "$WORK/holder")
+}
+
+# Screenshots WINDOW (default: the root window) into FILE until no magenta pixel is left,
+# that is until the ride covers the whole window; fails after 30 s.
+wait_drawn() {
+  local file=$1 window=${2:-} near
+  for _ in $(seq 60); do
+    kill -0 "$APP_PID" 2>/dev/null || fail "the program ended while drawing"
+    "$XPROBE" shot "$file" $window || fail "screenshot"
+    read -r near _ _ < <("$PNGSTAT" "$file" near $MAGENTA 0)
+    [ "$near" = 0 ] && return
+    sleep 0.5
+  done
+  fail "the window was never fully drawn ($near magenta pixels left)"
+}
+
+expect_size_and_picture() {
+  local file=$1 size=$2 w h sd
+  read -r w h _ _ _ sd < <("$PNGSTAT" "$file")
+  [ "$w $h" = "$size" ] || fail "screenshot is ${w}x$h, expected ${size/ /x}"
+  awk -v sd="$sd" 'BEGIN { exit !(sd > 10) }' || fail "the window shows no picture (stddev $sd)"
+}
+
+keep_shot() {
+  [ -n "${SHOTS_DIR:-}" ] && mkdir -p "$SHOTS_DIR" && cp "$1" "$SHOTS_DIR/$2"
+  return 0
+}
+
+# A user at the keyboard and mouse, with the pointer over the daemon's window: the hack must
+# neither end nor take these from the daemon.
+play_user() {
+  xdotool mousemove 100 100 2>/dev/null
+  sleep 0.2
+  xdotool key a key Escape click 1 mousemove_relative -- 40 30 2>/dev/null
+  xdotool key --window "$WIN" space 2>/dev/null
+  expect_running 2 "input ended the hack"
+}
+
+expect_daemon_got_input() {
+  end_daemon
+  local keys buttons motions
+  read -r _ keys _ buttons _ motions <<<"$RECEIVED"
+  [ "$keys" -ge 3 ] && [ "$buttons" -ge 1 ] && [ "$motions" -ge 1 ] || fail "the daemon's window lost input: $RECEIVED"
+}
+
+stop_with() {
+  kill "-$1" "$APP_PID"
+  expect_exit 0 10
+  [ -s "$WORK/stderr" ] && fail "stderr not empty"
+  [ -s "$WORK/stdout" ] && fail "stdout not empty"
+  return 0
+}
+
+case_help() {
+  # No display and an impossible video driver: the usage text must not need graphics.
+  local out
+  for arg in --help -h -H --HELP; do
+    out=$(env -u DISPLAY SDL_VIDEODRIVER=no-such-driver "$GLADEWEND" -root "$arg" 2>"$WORK/stderr") || fail "status $? for $arg"
+    [ "$(head -n1 <<<"$out")" = "Usage: gladewend [--windowed | -root | -window-id ID | --capture [DIR] [WxH] [SECONDS]]" ] ||
+      fail "usage for $arg begins '$(head -n1 <<<"$out")'"
+    grep -q -- "--window-id ID" <<<"$out" || grep -q -- "-window-id ID" <<<"$out" || fail "usage names no -window-id"
+    [ -s "$WORK/stderr" ] && fail "stderr not empty for $arg"
+  done
+  return 0
+}
+
+case_daemon_window() {
+  start_x
+  create_window 640x400
+  XSCREENSAVER_WINDOW=$WIN start_app "$GLADEWEND" -root
+  wait_drawn "$WORK/shot.png" "$WIN"
+  expect_size_and_picture "$WORK/shot.png" "640 400"
+  keep_shot "$WORK/shot.png" hack_daemon_window.png
+  play_user
+  stop_with TERM
+  expect_daemon_got_input
+}
+
+case_window_id() {
+  start_x
+  create_window 500x300
+  start_app "$GLADEWEND" --Window-Id "$((WIN))"  # decimal this time
+  wait_drawn "$WORK/shot.png" "$WIN"
+  expect_size_and_picture "$WORK/shot.png" "500 300"
+  play_user
+  stop_with INT
+  expect_daemon_got_input
+}
+
+case_root_window() {
+  start_x
+  env -u XSCREENSAVER_WINDOW "$GLADEWEND" --root >"$WORK/stdout" 2>"$WORK/stderr" &
+  APP_PID=$!
+  # The root window starts black, not magenta: wait for the picture itself.
+  local sd=0
+  for _ in $(seq 60); do
+    sleep 0.5
+    "$XPROBE" shot "$WORK/root.png" || fail "screenshot"
+    read -r _ _ _ _ _ sd < <("$PNGSTAT" "$WORK/root.png")
+    awk -v sd="$sd" 'BEGIN { exit !(sd > 10) }' && break
+  done
+  expect_size_and_picture "$WORK/root.png" "1280 1024"
+  stop_with TERM
+}
+
+case_follows_resize() {
+  start_x
+  create_window 400x300
+  start_app "$GLADEWEND" -window-id "$WIN"
+  wait_drawn "$WORK/before.png" "$WIN"
+  xdotool windowsize "$WIN" 720 480
+  wait_drawn "$WORK/after.png" "$WIN"
+  expect_size_and_picture "$WORK/after.png" "720 480"
+  keep_shot "$WORK/after.png" hack_resized.png
+  stop_with TERM
+}
+
+case_window_vanishes() {
+  start_x
+  create_window 320x200
+  start_app "$GLADEWEND" -window-id "$WIN"
+  wait_drawn "$WORK/shot.png" "$WIN"
+  end_daemon  # the daemon goes, and its window with it
+  expect_exit 1 10
+  [ "$(wc -l <"$WORK/stderr")" -eq 1 ] || fail "expected one line on stderr"
+  grep -q "X window $WIN" "$WORK/stderr" || fail "message: $(cat "$WORK/stderr")"
+}
+
+# Runs the program with the given arguments and expects status 1 and one stderr line holding $1.
+expect_refused() {
+  local message=$1
+  shift
+  "$@" >"$WORK/stdout" 2>"$WORK/stderr"
+  local status=$?
+  [ $status -eq 1 ] || fail "status $status for: $*"
+  [ "$(wc -l <"$WORK/stderr")" -eq 1 ] || fail "expected one line on stderr for: $*"
+  grep -qF -- "$message" "$WORK/stderr" || fail "message for '$*': $(cat "$WORK/stderr")"
+  [ -s "$WORK/stdout" ] && fail "stdout not empty for: $*"
+  return 0
+}
+
+case_bad_window() {
+  start_x
+  expect_refused "bad X window id '0xZZ'" "$GLADEWEND" -window-id 0xZZ
+  expect_refused "bad X window id '12abc'" "$GLADEWEND" --window-id 12abc
+  expect_refused "bad X window id '-5'" "$GLADEWEND" --window-id -5
+  expect_refused "needs an X window id" "$GLADEWEND" -window-id
+  expect_refused "X window 0x1fffff0 does not exist" "$GLADEWEND" -window-id 0x1fffff0
+  expect_refused "in XSCREENSAVER_WINDOW" env XSCREENSAVER_WINDOW=window-1 "$GLADEWEND" -root
+  expect_refused "DISPLAY is not set" env -u DISPLAY "$GLADEWEND" -root
+}
+
+"case_$1"
+echo "PASS: $1"
