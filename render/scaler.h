@@ -1,8 +1,26 @@
 #pragma once
 // Smooth scaling of a rectangle of 32-bit pixels to an exact output size.
-// (Interface fixed; implementation in scaler*.cpp.)
+//
+// Each axis is resampled on its own, by a filter chosen from that axis's two lengths:
+// - shrinking (source longer than output): a box filter. Output pixel i covers the source
+//   interval [i·sw/dw, (i+1)·sw/dw), where source pixel j spans [j, j+1); it is the average of
+//   the source pixels under it, each weighted by the length of its overlap (so the pixels at
+//   both ends count by the fraction covered);
+// - growing (source shorter): linear interpolation. Output pixel i samples the source at
+//   position (i + 0.5)·sw/dw − 0.5, clamped to [0, sw − 1], where position j is the centre of
+//   source pixel j; it mixes the two source pixels around that position by their nearness;
+// - equal lengths: a copy.
+// Pixel centres sit at half-integers in both images, so the two images' edges line up exactly
+// and the result never reads a pixel outside the source rectangle, not even at its borders.
+//
+// Accuracy: the weights are fixed point, summing exactly to one for every output pixel, and
+// each result is rounded to nearest, so a constant rectangle scales to exactly that constant
+// and every output byte lies within 1 of the same filter evaluated in real arithmetic.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
+#include "scaler_tables.h"
 
 namespace gladewend {
 
@@ -21,10 +39,43 @@ struct PixelTarget {
   std::ptrdiff_t stride;
 };
 
+namespace scaler_detail {
+struct ColumnKernel;
+struct RowKernel;
+enum class Isa : std::uint8_t;
+}  // namespace scaler_detail
+
 class SmoothScaler {
  public:
   // Each of the four bytes of a pixel is resampled on its own, so any 32-bit format works.
+  // The source and target must not overlap. An empty source or target (a side below 1, or no
+  // data) leaves the target untouched.
+  //
+  // The filter tables depend only on the four sizes and are kept until the sizes change;
+  // the working rows are kept too, so repeated calls with the same sizes allocate nothing.
   void scale(const PixelRect& src, const PixelTarget& dst);
+
+ private:
+  friend struct ScalerInstructionSet;  // lets tests and benchmarks pin one code path
+
+  void plan(int sw, int sh, int dw, int dh, scaler_detail::Isa isa);
+  void resample(const PixelRect& src, const PixelTarget& dst);
+
+  bool pinned_ = false;
+  scaler_detail::Isa pinned_isa_{};  // when pinned_, the widest instruction set to use
+
+  // Everything below depends only on the four sizes and the instruction set it was made for.
+  int sw_ = 0, sh_ = 0, dw_ = 0, dh_ = 0;
+  scaler_detail::Isa planned_isa_{};
+  const scaler_detail::ColumnKernel* column_kernel_ = nullptr;
+  const scaler_detail::RowKernel* row_kernel_ = nullptr;
+  scaler_detail::AxisTaps column_taps_, row_taps_;  // row_taps_ in row_kernel_'s precision
+  scaler_detail::ColumnTable columns_;
+  // The horizontally resampled source rows that the output rows mix: a ring of
+  // row_taps_.max_count + 3 rows, each `ring_stride_` values long.
+  scaler_detail::AlignedWords ring_;
+  std::ptrdiff_t ring_stride_ = 0;
+  std::vector<const std::uint16_t*> mixed_;  // the ring rows of one output row
 };
 
 }  // namespace gladewend

@@ -1,0 +1,163 @@
+// The smooth scaler's driver: chooses the kernels, keeps their tables for the current sizes,
+// and runs the two passes through a ring of rows.
+#include "scaler.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "scaler_isa.h"
+#include "scaler_kernels.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+namespace gladewend {
+namespace scaler_detail {
+namespace {
+
+Isa detect_isa() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+      __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi"))
+    return Isa::avx512;
+  if (__builtin_cpu_supports("avx2")) return Isa::avx2;
+#endif
+  return Isa::portable;
+}
+
+constexpr Isa kIsas[] = {Isa::portable, Isa::avx2, Isa::avx512};
+
+}  // namespace
+
+Isa best_isa() {
+  static const Isa isa = detect_isa();
+  return isa;
+}
+
+const char* isa_name(Isa isa) {
+  switch (isa) {
+    case Isa::avx512: return "avx512";
+    case Isa::avx2: return "avx2";
+    case Isa::portable: break;
+  }
+  return "portable";
+}
+
+}  // namespace scaler_detail
+
+using scaler_detail::Isa;
+
+void SmoothScaler::scale(const PixelRect& src, const PixelTarget& dst) {
+  if (src.data == nullptr || dst.data == nullptr || src.width < 1 || src.height < 1 || dst.width < 1 ||
+      dst.height < 1)
+    return;
+  if (src.width == dst.width && src.height == dst.height) {
+    for (int y = 0; y < dst.height; ++y)
+      std::memcpy(dst.data + y * dst.stride, src.data + y * src.stride, static_cast<std::size_t>(dst.width) * 4);
+    return;
+  }
+  const Isa best = scaler_detail::best_isa();
+  const Isa isa = pinned_ && pinned_isa_ < best ? pinned_isa_ : best;
+  if (column_kernel_ == nullptr || src.width != sw_ || src.height != sh_ || dst.width != dw_ ||
+      dst.height != dh_ || isa != planned_isa_)
+    plan(src.width, src.height, dst.width, dst.height, isa);
+  resample(src, dst);
+}
+
+void SmoothScaler::plan(int sw, int sh, int dw, int dh, Isa isa) {
+  using namespace scaler_detail;
+  const ColumnKernel* const column_choices[] = {avx512_column_kernel(), avx2_column_kernel(),
+                                                portable_column_kernel(), portable_wide_column_kernel()};
+  for (const ColumnKernel* k : column_choices) {
+    if (k == nullptr || k->isa > isa) continue;
+    if (column_taps_.src != sw || column_taps_.dst != dw || column_taps_.bits != k->weight_bits)
+      make_taps(sw, dw, k->weight_bits, column_taps_);
+    if (k->prepare(column_taps_, columns_)) {
+      column_kernel_ = k;
+      break;
+    }
+  }
+  const RowKernel* const row_choices[] = {avx512_row_kernel(), avx2_row_kernel(), portable_row_kernel(),
+                                          portable_wide_row_kernel()};
+  for (const RowKernel* k : row_choices) {
+    if (k == nullptr || k->isa > isa) continue;
+    if (row_taps_.src != sh || row_taps_.dst != dh || row_taps_.bits != k->weight_bits)
+      make_taps(sh, dh, k->weight_bits, row_taps_);
+    if (row_taps_.max_count <= k->max_count) {
+      row_kernel_ = k;
+      break;
+    }
+  }
+  constexpr std::ptrdiff_t pad = 32;  // values: the widest kernel's store
+  ring_stride_ = (std::ptrdiff_t{dw} * 4 + pad - 1) / pad * pad;
+  ring_.resize(static_cast<std::size_t>(ring_stride_ * (row_taps_.max_count + kColumnRows - 1)));
+  mixed_.resize(static_cast<std::size_t>(row_taps_.max_count));
+  sw_ = sw;
+  sh_ = sh;
+  dw_ = dw;
+  dh_ = dh;
+  planned_isa_ = isa;
+}
+
+void SmoothScaler::resample(const PixelRect& src, const PixelTarget& dst) {
+  using scaler_detail::kColumnRows;
+  const int ring_rows = row_taps_.max_count + kColumnRows - 1;
+  const std::ptrdiff_t n = std::ptrdiff_t{dw_} * 4;
+  const auto ring_row = [&](int source_row) { return ring_.data() + (source_row % ring_rows) * ring_stride_; };
+  // A frame this large is written once and read once, later; written through the caches it
+  // would only push the source rows out of them, which the next frame reads again.
+  constexpr std::ptrdiff_t kStreamBytes = std::ptrdiff_t{4} << 20;
+  const bool stream = n * dh_ >= kStreamBytes;
+  // The ring holds the source rows [next − ring_rows, next) once they have been resampled.
+  // Rows are resampled kColumnRows at a time while the source has that many more; the ring's
+  // spare rows keep those beyond the current output row's from overwriting rows still in use.
+  int next = 0;
+  const std::uint8_t* sources[kColumnRows];
+  std::uint16_t* ring_rows_out[kColumnRows];
+  for (int y = 0; y < dh_; ++y) {
+    const auto at = static_cast<std::size_t>(y);
+    const int first = row_taps_.first[at], count = row_taps_.count[at];
+    if (first > next || first < next - ring_rows) next = first;
+    while (next < first + count) {
+      const int rows = std::min(kColumnRows, sh_ - next);
+      for (int k = 0; k < rows; ++k) {
+        sources[k] = src.data + (next + k) * src.stride;
+        ring_rows_out[k] = ring_row(next + k);
+      }
+      column_kernel_->run(columns_, sources, ring_rows_out, rows);
+      next += rows;
+    }
+    for (int k = 0; k < count; ++k) mixed_[static_cast<std::size_t>(k)] = ring_row(first + k);
+    row_kernel_->run(mixed_.data(), row_taps_.weight.data() + row_taps_.offset[at], count, dst.data + y * dst.stride, n,
+                     stream);
+  }
+#if defined(__x86_64__) || defined(__i386__)
+  if (stream) _mm_sfence();
+#endif
+}
+
+std::vector<std::string> ScalerInstructionSet::available() {
+  std::vector<std::string> names;
+  for (const Isa isa : scaler_detail::kIsas)
+    if (isa <= scaler_detail::best_isa()) names.emplace_back(scaler_detail::isa_name(isa));
+  return names;
+}
+
+bool ScalerInstructionSet::pin(SmoothScaler& scaler, const std::string& name) {
+  for (const Isa isa : scaler_detail::kIsas) {
+    if (name != scaler_detail::isa_name(isa) || isa > scaler_detail::best_isa()) continue;
+    scaler.pinned_ = true;
+    scaler.pinned_isa_ = isa;
+    return true;
+  }
+  return false;
+}
+
+std::string ScalerInstructionSet::kernels(const SmoothScaler& scaler) {
+  if (scaler.column_kernel_ == nullptr) return {};
+  return std::string(scaler.column_kernel_->name) + " + " + scaler.row_kernel_->name;
+}
+
+}  // namespace gladewend

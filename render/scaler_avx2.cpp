@@ -1,0 +1,196 @@
+// The scaler's kernels for x86-64 processors with AVX2, chosen at run time.
+#include "scaler_kernels.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+
+#include <cstring>
+
+#define GW_AVX2 __attribute__((target("avx2")))
+#define GW_AVX2_INLINE inline __attribute__((target("avx2"), always_inline))
+
+namespace gladewend::scaler_detail {
+namespace {
+
+// Columns: each output pixel reads one window of `kSlots` source pixels from 16-byte loads,
+// which a byte shuffle spreads into 16-bit pairs of neighbouring pixels, channel by channel,
+// for pmaddwd against the pair's two weights. Two output pixels share a 256-bit register (one
+// per 128-bit lane); four make one quad, stored as 16 ring values.
+//
+// ColumnTable::words: per output pixel, the byte offset of its window in the source row.
+// ColumnTable::vectors: per quad, for outputs (x, x+2) then (x+1, x+3), kSlots / 2 weight-pair
+// vectors of 32 bytes each (one lane per output: w[2p], w[2p+1] repeated for the 4 channels).
+constexpr int kColumnBits = 14;  // weights as signed 16-bit, with room for a whole 1.0
+constexpr int kPairBytes = 32;
+constexpr int kQuad = 4;
+
+int slots_for(int max_count) { return max_count <= 4 ? 4 : max_count <= 8 ? 8 : 0; }
+
+bool prepare_columns(const AxisTaps& taps, ColumnTable& table) {
+  const int slots = slots_for(taps.max_count);
+  if (slots == 0 || taps.src < slots) return false;
+  table.src_width = taps.src;
+  table.dst_width = taps.dst;
+  table.window = slots;
+  const int quads = (taps.dst + kQuad - 1) / kQuad;
+  table.words.assign(static_cast<std::size_t>(quads) * kQuad, 0);
+  table.vectors.assign(static_cast<std::size_t>(quads) * kQuad * (slots / 2) * (kPairBytes / 2), 0);
+  for (int x = 0; x < taps.dst; ++x) {
+    const auto at = static_cast<std::size_t>(x);
+    const int first = taps.first[at];
+    const int window = first < taps.src - slots ? first : taps.src - slots;
+    table.words[at] = 4 * window;
+    // Output x sits in lane (x % 4) / 2 of the vector for outputs of its parity.
+    const int quad = x / kQuad, in_quad = x % kQuad;
+    const int side = in_quad % 2, lane = in_quad / 2;
+    std::uint8_t* pairs = table.vectors.data() +
+                          (static_cast<std::size_t>(quad) * 2 + static_cast<std::size_t>(side)) *
+                              static_cast<std::size_t>(slots / 2) * kPairBytes;
+    for (int k = 0; k < taps.count[at]; ++k) {
+      const int slot = first - window + k;
+      const auto w = static_cast<std::int16_t>(taps.weight[static_cast<std::size_t>(taps.offset[at] + k)]);
+      std::uint8_t* lane_bytes = pairs + (slot / 2) * kPairBytes + 16 * lane;
+      for (int c = 0; c < 4; ++c) std::memcpy(lane_bytes + 4 * c + 2 * (slot % 2), &w, 2);
+    }
+  }
+  return true;
+}
+
+// From 4 pixels of 4 bytes: channel c of pixels 0 and 1 (then 2 and 3) as a pair of 16-bit values.
+GW_AVX2_INLINE __m256i pair01(__m256i px) {
+  const __m256i s = _mm256_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1,  //
+                                     0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
+  return _mm256_shuffle_epi8(px, s);
+}
+GW_AVX2_INLINE __m256i pair23(__m256i px) {
+  const __m256i s = _mm256_setr_epi8(8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1,  //
+                                     8, -1, 12, -1, 9, -1, 13, -1, 10, -1, 14, -1, 11, -1, 15, -1);
+  return _mm256_shuffle_epi8(px, s);
+}
+
+GW_AVX2_INLINE __m256i load_lanes(const std::uint8_t* lo, const std::uint8_t* hi) {
+  return _mm256_inserti128_si256(
+      _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lo))),
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(hi)), 1);
+}
+
+// The 32-bit sums, one pixel per lane, of the outputs whose windows start at `lo` and `hi`.
+template <int kSlots>
+GW_AVX2_INLINE __m256i column_sums(const std::uint8_t* lo, const std::uint8_t* hi, const std::uint8_t* w) {
+  const auto* wv = reinterpret_cast<const __m256i*>(w);
+  const __m256i a = load_lanes(lo, hi);
+  __m256i s = _mm256_add_epi32(_mm256_madd_epi16(pair01(a), _mm256_load_si256(wv)),
+                               _mm256_madd_epi16(pair23(a), _mm256_load_si256(wv + 1)));
+  if constexpr (kSlots == 8) {
+    const __m256i b = load_lanes(lo + 16, hi + 16);
+    s = _mm256_add_epi32(s, _mm256_add_epi32(_mm256_madd_epi16(pair01(b), _mm256_load_si256(wv + 2)),
+                                             _mm256_madd_epi16(pair23(b), _mm256_load_si256(wv + 3))));
+  }
+  return s;
+}
+
+template <int kSlots>
+GW_AVX2 void run_columns(const ColumnTable& table, const std::uint8_t* src, std::uint16_t* out) {
+  constexpr int shift = kColumnBits - kRingFraction;
+  constexpr std::ptrdiff_t side_bytes = kSlots / 2 * kPairBytes;
+  const __m256i half = _mm256_set1_epi32(1 << (shift - 1));
+  const std::int32_t* at = table.words.data();
+  const std::uint8_t* w = table.vectors.data();
+  const int quads = (table.dst_width + kQuad - 1) / kQuad;
+  for (int q = 0; q < quads; ++q, at += kQuad, w += 2 * side_bytes, out += 4 * kQuad) {
+    __m256i even = column_sums<kSlots>(src + at[0], src + at[2], w);
+    __m256i odd = column_sums<kSlots>(src + at[1], src + at[3], w + side_bytes);
+    even = _mm256_srai_epi32(_mm256_add_epi32(even, half), shift);
+    odd = _mm256_srai_epi32(_mm256_add_epi32(odd, half), shift);
+    // packs interleaves by lane: (x, x+1) from the low lanes, (x+2, x+3) from the high ones.
+    _mm256_store_si256(reinterpret_cast<__m256i*>(out), _mm256_packs_epi32(even, odd));
+  }
+}
+
+GW_AVX2 void run_columns_any(const ColumnTable& table, const std::uint8_t* const* src, std::uint16_t* const* out,
+                             int rows) {
+  const auto run = table.window == 4 ? run_columns<4> : run_columns<8>;
+  for (int r = 0; r < rows; ++r) run(table, src[r], out[r]);
+}
+
+// Rows: 16 ring values at a time, each row's product rounded by pmulhrsw to the ring's 7
+// fraction bits, so with at most kMaxRows rows the sum stays within 1/16 of a level.
+constexpr int kMaxRows = 16;
+constexpr int kRowBits = 15;
+
+GW_AVX2_INLINE __m256i to_bytes(__m256i ring) {
+  // (v + 64) >> 7: the ring's fraction bits rounded away.
+  return _mm256_mulhrs_epi16(ring, _mm256_set1_epi16(1 << (15 - kRingFraction)));
+}
+
+template <int kCount>
+GW_AVX2_INLINE __m256i mix16(const std::uint16_t* const* rows, const __m256i* w, int count, std::ptrdiff_t i) {
+  const int n = kCount > 0 ? kCount : count;
+  const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[0] + i));
+  if (n == 1) return to_bytes(first);
+  __m256i s = _mm256_mulhrs_epi16(first, w[0]);
+  for (int k = 1; k < n; ++k)
+    s = _mm256_add_epi16(s, _mm256_mulhrs_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[k] + i)), w[k]));
+  return to_bytes(s);
+}
+
+// 32 output bytes from the ring values [i, i + 32).
+template <int kCount>
+GW_AVX2_INLINE __m256i mix32(const std::uint16_t* const* rows, const __m256i* w, int count, std::ptrdiff_t i) {
+  const __m256i v = _mm256_packus_epi16(mix16<kCount>(rows, w, count, i), mix16<kCount>(rows, w, count, i + 16));
+  return _mm256_permute4x64_epi64(v, 0xD8);  // packus interleaves the two halves by 128-bit lane
+}
+
+template <int kCount>
+GW_AVX2 void mix_rows_n(const std::uint16_t* const* rows, const __m256i* w, int count, std::uint8_t* out,
+                        std::ptrdiff_t n, bool stream) {
+  std::ptrdiff_t i = 0;
+  if (stream && n >= 32) {
+    // The bytes before the first 32-byte boundary go out with an ordinary store, which the
+    // first streamed piece then overlaps with the same values.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), mix32<kCount>(rows, w, count, 0));
+    i = static_cast<std::ptrdiff_t>((0 - reinterpret_cast<std::uintptr_t>(out)) & 31);
+    for (; i + 32 <= n; i += 32)
+      _mm256_stream_si256(reinterpret_cast<__m256i*>(out + i), mix32<kCount>(rows, w, count, i));
+  } else {
+    for (; i + 32 <= n; i += 32)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), mix32<kCount>(rows, w, count, i));
+  }
+  if (i < n) {
+    alignas(32) std::uint8_t tail[32];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(tail), mix32<kCount>(rows, w, count, i));
+    std::memcpy(out + i, tail, static_cast<std::size_t>(n - i));
+  }
+}
+
+GW_AVX2 void mix_rows(const std::uint16_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
+                      std::ptrdiff_t n, bool stream) {
+  __m256i w[kMaxRows] = {};
+  for (int k = 0; k < count; ++k) w[k] = _mm256_set1_epi16(static_cast<std::int16_t>(weights[k]));
+  switch (count) {
+    case 1: return mix_rows_n<1>(rows, w, count, out, n, stream);
+    case 2: return mix_rows_n<2>(rows, w, count, out, n, stream);
+    case 3: return mix_rows_n<3>(rows, w, count, out, n, stream);
+    case 4: return mix_rows_n<4>(rows, w, count, out, n, stream);
+    default: return mix_rows_n<0>(rows, w, count, out, n, stream);
+  }
+}
+
+const ColumnKernel columns{"avx2 columns", Isa::avx2, kColumnBits, prepare_columns, run_columns_any};
+const RowKernel rows{"avx2 rows", Isa::avx2, kRowBits, kMaxRows, mix_rows};
+
+}  // namespace
+
+const ColumnKernel* avx2_column_kernel() { return &columns; }
+const RowKernel* avx2_row_kernel() { return &rows; }
+
+}  // namespace gladewend::scaler_detail
+
+#else
+
+namespace gladewend::scaler_detail {
+const ColumnKernel* avx2_column_kernel() { return nullptr; }
+const RowKernel* avx2_row_kernel() { return nullptr; }
+}  // namespace gladewend::scaler_detail
+
+#endif

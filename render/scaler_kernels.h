@@ -1,0 +1,59 @@
+#pragma once
+// The scaler's inner loops, one set per instruction set, behind plain function pointers.
+//
+// The two passes meet in a ring of horizontally resampled rows of unsigned 16-bit values with
+// kRingFraction bits after the binary point: a source byte b is b << 7 when a column is copied.
+#include <cstddef>
+#include <cstdint>
+
+#include "scaler_tables.h"
+
+namespace gladewend::scaler_detail {
+
+// Ordered: a machine that runs one of these runs every one before it.
+enum class Isa : std::uint8_t { portable, avx2, avx512 };
+
+Isa best_isa();  // on the running machine
+const char* isa_name(Isa isa);
+
+inline constexpr int kRingFraction = 7;  // bits
+inline constexpr int kColumnRows = 4;    // the most rows one column pass takes
+
+struct ColumnKernel {
+  const char* name;
+  Isa isa;
+  int weight_bits;  // the precision `prepare` wants the taps in
+  // Lays out `taps` for `run` in `table`; false when this kernel cannot take them.
+  bool (*prepare)(const AxisTaps& taps, ColumnTable& table);
+  // Resamples `rows` source rows (1 to kColumnRows) of table.src_width pixels each into
+  // table.dst_width · 4 ring values each, src[k] into out[k]; the rows share the table's loads.
+  // May write up to the next multiple of 32 values (the ring rows are padded for that).
+  void (*run)(const ColumnTable& table, const std::uint8_t* const* src, std::uint16_t* const* out, int rows);
+};
+
+struct RowKernel {
+  const char* name;
+  Isa isa;
+  int weight_bits;
+  int max_count;  // the most rows it mixes within its error bound
+  // Mixes `count` ring rows, row k weighted by weights[k], into n output bytes. Reads may run
+  // on to the next multiple of 32 values; writes stop at n. With `stream`, the bytes may go
+  // straight to memory past the caches (to be ordered by a store fence once the frame is done).
+  void (*run)(const std::uint16_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
+              std::ptrdiff_t n, bool stream);
+};
+
+// Fills `taps` for `src` pixels resampled to `dst` (both at least 1) at the given precision.
+void make_taps(int src, int dst, int bits, AxisTaps& taps);
+
+// Each returns nullptr where its instruction set is not built in.
+const ColumnKernel* avx512_column_kernel();
+const ColumnKernel* avx2_column_kernel();
+const ColumnKernel* portable_column_kernel();       // up to kPortableNarrowTaps taps
+const ColumnKernel* portable_wide_column_kernel();  // any number of taps
+const RowKernel* avx512_row_kernel();
+const RowKernel* avx2_row_kernel();
+const RowKernel* portable_row_kernel();
+const RowKernel* portable_wide_row_kernel();
+
+}  // namespace gladewend::scaler_detail

@@ -1,0 +1,51 @@
+#pragma once
+// Storage for the scaler's filter tables and working rows: vectors whose data starts on a
+// 64-byte boundary, so whole-vector loads and stores never straddle a cache line.
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <vector>
+
+namespace gladewend::scaler_detail {
+
+inline constexpr std::size_t kVectorAlign = 64;  // bytes: the widest vector register
+
+template <class T>
+struct AlignedAllocator {
+  using value_type = T;
+  AlignedAllocator() = default;
+  template <class U>
+  AlignedAllocator(const AlignedAllocator<U>&) {}
+  T* allocate(std::size_t n) {
+    return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t{kVectorAlign}));
+  }
+  void deallocate(T* p, std::size_t) { ::operator delete(p, std::align_val_t{kVectorAlign}); }
+  template <class U>
+  bool operator==(const AlignedAllocator<U>&) const { return true; }
+};
+
+using AlignedBytes = std::vector<std::uint8_t, AlignedAllocator<std::uint8_t>>;
+using AlignedWords = std::vector<std::uint16_t, AlignedAllocator<std::uint16_t>>;
+
+// The fixed-point filter of one axis: output i mixes source pixels first[i] ..
+// first[i] + count[i] − 1 with the weights weight[offset[i] ...], which sum to exactly
+// 1 << bits. Zero weights at either end are trimmed away.
+struct AxisTaps {
+  int src = 0, dst = 0, bits = 0;
+  int max_count = 0;
+  std::vector<std::int32_t> first, count, offset, weight;
+  // Working space of make_taps, kept so that rebuilding for new sizes seldom allocates.
+  std::vector<std::int32_t> scratch_num;
+  std::vector<std::int64_t> scratch_rem;
+  std::vector<std::int32_t> scratch_order;
+};
+
+// The horizontal filter in the layout of the kernel that runs it.
+struct ColumnTable {
+  int src_width = 0, dst_width = 0;
+  int window = 0;                  // source pixels one vector load covers, where a kernel needs it
+  std::vector<std::int32_t> words;  // per-output or per-group numbers
+  AlignedBytes vectors;            // whole vectors of indices and weights
+};
+
+}  // namespace gladewend::scaler_detail

@@ -1,0 +1,106 @@
+// The exact filter of one axis, turned into fixed-point weights that sum to exactly one.
+#include <algorithm>
+#include <cstdint>
+
+#include "scaler_kernels.h"
+
+namespace gladewend::scaler_detail {
+namespace {
+
+struct Footprint {
+  std::int64_t first;  // source pixel of the first tap
+  std::int64_t den;    // the weights are num[k] / den
+};
+
+// Appends output i's taps as integer numerators over a common denominator.
+// Shrinking: output i covers [i·n/m, (i+1)·n/m); counted in 1/m source pixels that is
+// [i·n, (i+1)·n), and source pixel j covers [j·m, (j+1)·m).
+// Growing: output i samples position (i + 0.5)·n/m − 0.5, in 1/(2m) pixels (2i + 1)·n − m.
+Footprint exact_taps(std::int64_t n, std::int64_t m, std::int64_t i, std::vector<std::int32_t>& num) {
+  if (n == m) {
+    num.push_back(1);
+    return {i, 1};
+  }
+  if (n > m) {
+    const std::int64_t a = i * n, b = a + n;
+    const std::int64_t j0 = a / m, j1 = (b - 1) / m;
+    for (std::int64_t j = j0; j <= j1; ++j)
+      num.push_back(static_cast<std::int32_t>(std::min(b, (j + 1) * m) - std::max(a, j * m)));
+    return {j0, n};
+  }
+  const std::int64_t pos = (2 * i + 1) * n - m;
+  std::int64_t j0 = 0, frac = 0;
+  if (pos > 0) {
+    j0 = pos / (2 * m);
+    frac = pos % (2 * m);
+  }
+  if (j0 >= n - 1) {
+    j0 = n - 1;
+    frac = 0;
+  }
+  num.push_back(static_cast<std::int32_t>(2 * m - frac));
+  if (frac > 0) num.push_back(static_cast<std::int32_t>(frac));
+  return {j0, 2 * m};
+}
+
+// Rounds num[k] / den to multiples of 1 / one so that they still sum to exactly one: every
+// weight is rounded down first, and the units still missing (fewer than count) go to the
+// weights that lost the most (largest remainder, the earlier tap on a tie). So each weight is
+// within one unit of its exact value.
+void quantize(const std::int32_t* num, int count, std::int64_t den, std::int64_t one,
+              std::int32_t* out, AxisTaps& scratch) {
+  auto& rem = scratch.scratch_rem;
+  rem.resize(static_cast<std::size_t>(count));
+  std::int64_t missing = one;
+  for (int k = 0; k < count; ++k) {
+    const std::int64_t scaled = num[k] * one;
+    out[k] = static_cast<std::int32_t>(scaled / den);
+    rem[static_cast<std::size_t>(k)] = scaled % den;
+    missing -= out[k];
+  }
+  auto& order = scratch.scratch_order;
+  order.resize(static_cast<std::size_t>(count));
+  for (int k = 0; k < count; ++k) order[static_cast<std::size_t>(k)] = k;
+  const auto lost_more = [&rem](std::int32_t a, std::int32_t b) {
+    const std::int64_t ra = rem[static_cast<std::size_t>(a)], rb = rem[static_cast<std::size_t>(b)];
+    return ra != rb ? ra > rb : a < b;
+  };
+  const auto cut = order.begin() + static_cast<std::ptrdiff_t>(missing);
+  std::nth_element(order.begin(), cut, order.end(), lost_more);
+  for (auto it = order.begin(); it != cut; ++it) ++out[*it];
+}
+
+}  // namespace
+
+void make_taps(int src, int dst, int bits, AxisTaps& taps) {
+  taps.src = src;
+  taps.dst = dst;
+  taps.bits = bits;
+  taps.max_count = 0;
+  taps.first.clear();
+  taps.count.clear();
+  taps.offset.clear();
+  taps.weight.clear();
+  auto& num = taps.scratch_num;
+  const std::int64_t one = std::int64_t{1} << bits;
+  for (int i = 0; i < dst; ++i) {
+    num.clear();
+    const Footprint f = exact_taps(src, dst, i, num);
+    const int n = static_cast<int>(num.size());
+    const auto at = static_cast<std::ptrdiff_t>(taps.weight.size());
+    taps.weight.resize(taps.weight.size() + num.size());
+    quantize(num.data(), n, f.den, one, taps.weight.data() + at, taps);
+    const auto begin = taps.weight.begin() + at;
+    // Taps whose weight rounded to zero would only make the kernels read more.
+    const auto lead = std::find_if(begin, taps.weight.end(), [](std::int32_t w) { return w != 0; }) - begin;
+    while (taps.weight.back() == 0) taps.weight.pop_back();
+    taps.weight.erase(begin, begin + lead);
+    const int count = static_cast<int>(static_cast<std::ptrdiff_t>(taps.weight.size()) - at);
+    taps.first.push_back(static_cast<std::int32_t>(f.first + lead));
+    taps.count.push_back(count);
+    taps.offset.push_back(static_cast<std::int32_t>(at));
+    taps.max_count = std::max(taps.max_count, count);
+  }
+}
+
+}  // namespace gladewend::scaler_detail
