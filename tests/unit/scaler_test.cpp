@@ -1,0 +1,266 @@
+// The smooth scaler against a double-precision evaluation of the same filter, on every
+// instruction set this processor runs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "scaler.h"
+#include "scaler_isa.h"
+
+namespace gladewend {
+namespace {
+
+// One axis of the filter in real arithmetic: per output pixel, (source pixel, weight) pairs.
+using AxisWeights = std::vector<std::vector<std::pair<int, double>>>;
+
+AxisWeights reference_axis(int n, int m) {
+  AxisWeights axis(static_cast<std::size_t>(m));
+  for (int i = 0; i < m; ++i) {
+    auto& taps = axis[static_cast<std::size_t>(i)];
+    if (n == m) {
+      taps.emplace_back(i, 1.0);
+    } else if (n > m) {  // box: the source interval under output pixel i
+      const double a = static_cast<double>(i) * n / m, b = static_cast<double>(i + 1) * n / m;
+      for (int j = static_cast<int>(std::floor(a)); j < b; ++j)
+        taps.emplace_back(j, (std::min(b, j + 1.0) - std::max(a, static_cast<double>(j))) / (b - a));
+    } else {  // linear, centres at half-integers, clamped to the outermost centres
+      const double s = std::clamp((i + 0.5) * n / m - 0.5, 0.0, n - 1.0);
+      const int j = static_cast<int>(std::floor(s));
+      const double f = s - j;
+      taps.emplace_back(j, 1.0 - f);
+      if (j + 1 < n) taps.emplace_back(j + 1, f);
+    }
+  }
+  return axis;
+}
+
+struct Image {
+  int width, height;
+  std::vector<std::uint8_t> px;  // 4 bytes a pixel, rows packed
+  std::uint8_t at(int x, int y, int c) const { return px[(static_cast<std::size_t>(y) * width + x) * 4 + c]; }
+};
+
+// The exact filter's value for every output byte, unrounded.
+std::vector<double> reference_scale(const Image& src, int dw, int dh) {
+  const AxisWeights wx = reference_axis(src.width, dw), wy = reference_axis(src.height, dh);
+  std::vector<double> rows(static_cast<std::size_t>(src.height) * dw * 4, 0.0);
+  for (int y = 0; y < src.height; ++y)
+    for (int x = 0; x < dw; ++x)
+      for (const auto& [j, w] : wx[static_cast<std::size_t>(x)])
+        for (int c = 0; c < 4; ++c) rows[(static_cast<std::size_t>(y) * dw + x) * 4 + c] += w * src.at(j, y, c);
+  std::vector<double> out(static_cast<std::size_t>(dh) * dw * 4, 0.0);
+  for (int y = 0; y < dh; ++y)
+    for (const auto& [j, w] : wy[static_cast<std::size_t>(y)])
+      for (int i = 0; i < dw * 4; ++i)
+        out[static_cast<std::size_t>(y) * dw * 4 + i] += w * rows[static_cast<std::size_t>(j) * dw * 4 + i];
+  return out;
+}
+
+Image noise_image(int w, int h, unsigned seed) {
+  Image img{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4)};
+  std::mt19937 rng(seed);
+  for (auto& b : img.px) b = static_cast<std::uint8_t>(rng());
+  return img;
+}
+
+// `img` placed at (left, top) in a larger plate whose other pixels alternate between 0 and 255
+// (so any that leaks in shows), the plate ending exactly at the image's last byte when
+// right = 0 and bottom = 0 (so reading past it is an out-of-bounds read).
+struct Plate {
+  std::vector<std::uint8_t> bytes;
+  PixelRect rect;
+};
+
+Plate embed(const Image& img, int left, int top, int right, int bottom) {
+  const int pw = left + img.width + right;
+  const std::ptrdiff_t stride = std::ptrdiff_t{pw} * 4;
+  const std::size_t size = static_cast<std::size_t>((top + img.height - 1) * stride + (left + img.width) * 4 +
+                                                    (bottom > 0 ? (bottom - 1) * stride + right * 4 + left * 4 : 0));
+  Plate plate;
+  plate.bytes.resize(size);
+  for (std::size_t i = 0; i < size; ++i) plate.bytes[i] = (i / 4 + i / static_cast<std::size_t>(stride)) % 2 ? 255 : 0;
+  std::uint8_t* origin = plate.bytes.data() + top * stride + left * 4;
+  for (int y = 0; y < img.height; ++y)
+    std::copy_n(img.px.data() + static_cast<std::size_t>(y) * img.width * 4, img.width * 4, origin + y * stride);
+  plate.rect = PixelRect{origin, img.width, img.height, stride};
+  return plate;
+}
+
+// The target rows sit in a buffer with 12 guard bytes after each row, which must survive; the
+// buffer ends exactly with the last row.
+constexpr int kGuard = 12;
+constexpr std::uint8_t kGuardByte = 0xA5;
+
+struct Target {
+  std::vector<std::uint8_t> bytes;
+  PixelTarget view;
+  Target(int w, int h) {
+    const std::ptrdiff_t stride = std::ptrdiff_t{w} * 4 + kGuard;
+    bytes.assign(static_cast<std::size_t>((h - 1) * stride + w * 4), kGuardByte);
+    view = PixelTarget{bytes.data(), w, h, stride};
+  }
+  std::uint8_t at(int x, int y, int c) const { return bytes[static_cast<std::size_t>(y * view.stride + x * 4 + c)]; }
+  bool guards_intact() const {
+    for (int y = 0; y + 1 < view.height; ++y)
+      for (int g = 0; g < kGuard; ++g)
+        if (bytes[static_cast<std::size_t>(y * view.stride + view.width * 4 + g)] != kGuardByte) return false;
+    return true;
+  }
+};
+
+struct Errors {
+  double worst = 0, mean = 0;  // of output − exact value
+};
+
+Errors compare(const Target& out, const std::vector<double>& exact) {
+  Errors e;
+  const int w = out.view.width;
+  for (int y = 0; y < out.view.height; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 4; ++c) {
+        const double d = out.at(x, y, c) - exact[(static_cast<std::size_t>(y) * w + x) * 4 + c];
+        e.worst = std::max(e.worst, std::abs(d));
+        e.mean += d;
+      }
+  e.mean /= static_cast<double>(exact.size());
+  return e;
+}
+
+struct Sizes {
+  int sw, sh, dw, dh;
+  const char* what;
+};
+
+const Sizes kSizes[] = {
+    {97, 61, 40, 23, "shrink both, up to 4 source pixels an output"},
+    {301, 203, 256, 170, "shrink both by about 1.18"},
+    {1951, 21, 1920, 20, "shrink just under 2%: a few outputs touch 3 pixels"},
+    {240, 135, 128, 72, "shrink by 1.875, the widest vector windows"},
+    {2400, 5, 1100, 3, "shrink by 2.18"},
+    {2400, 4, 640, 2, "shrink by 3.75, five source pixels an output"},
+    {640, 90, 7, 3, "deep shrink, long footprints"},
+    {51, 37, 130, 101, "grow both"},
+    {240, 135, 384, 216, "grow both by 1.6"},
+    {700, 500, 1100, 1000, "grow to a frame of more than 4 MB"},
+    {123, 45, 77, 90, "shrink across, grow down"},
+    {40, 120, 97, 33, "grow across, shrink down"},
+    {33, 17, 33, 40, "equal across, grow down"},
+    {64, 64, 19, 64, "shrink across, equal down"},
+    {3, 5, 200, 150, "tiny source"},
+    {2, 2, 1, 1, "two by two to one pixel"},
+    {1, 1, 5, 4, "one pixel spread"},
+    {17, 1, 4, 3, "one source row"},
+};
+
+std::string label(const Sizes& s, const std::string& isa) {
+  return std::to_string(s.sw) + "x" + std::to_string(s.sh) + " -> " + std::to_string(s.dw) + "x" +
+         std::to_string(s.dh) + " (" + s.what + ") on " + isa;
+}
+
+class ScalerOnEachIsa : public ::testing::TestWithParam<std::string> {
+ protected:
+  SmoothScaler scaler;
+  void SetUp() override { ASSERT_TRUE(ScalerInstructionSet::pin(scaler, GetParam())); }
+};
+
+// One scaler runs the whole table, so tables kept from an earlier size that are not rebuilt show.
+TEST_P(ScalerOnEachIsa, StaysWithinOneOfTheExactFilterWithoutReadingOutsideTheCrop) {
+  unsigned seed = 1;
+  for (const Sizes& s : kSizes) {
+    for (const int margin : {0, 3}) {
+      SCOPED_TRACE(label(s, GetParam()) + (margin ? " inside a plate" : " at the plate's end"));
+      const Image img = noise_image(s.sw, s.sh, ++seed);
+      const Plate plate = embed(img, 5, 2, margin, margin);
+      Target out(s.dw, s.dh);
+      scaler.scale(plate.rect, out.view);
+      EXPECT_LE(compare(out, reference_scale(img, s.dw, s.dh)).worst, 1.0) << ScalerInstructionSet::kernels(scaler);
+      EXPECT_TRUE(out.guards_intact());
+    }
+  }
+}
+
+TEST_P(ScalerOnEachIsa, ConstantInConstantOut) {
+  for (const Sizes& s : kSizes) {
+    for (const int v : {0, 1, 37, 127, 128, 254, 255}) {
+      SCOPED_TRACE(label(s, GetParam()) + ", value " + std::to_string(v));
+      Image img{s.sw, s.sh, {}};
+      for (int i = 0; i < s.sw * s.sh; ++i)  // a different constant in each channel
+        img.px.insert(img.px.end(), {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(255 - v),
+                                     static_cast<std::uint8_t>(v / 2), static_cast<std::uint8_t>(v | 1)});
+      const Plate plate = embed(img, 1, 1, 1, 1);
+      Target out(s.dw, s.dh);
+      scaler.scale(plate.rect, out.view);
+      int wrong = 0;
+      for (int y = 0; y < s.dh; ++y)
+        for (int x = 0; x < s.dw; ++x)
+          for (int c = 0; c < 4; ++c) wrong += out.at(x, y, c) != img.px[static_cast<std::size_t>(c)];
+      EXPECT_EQ(wrong, 0) << ScalerInstructionSet::kernels(scaler);
+    }
+  }
+}
+
+// Rounding down anywhere would pull the average output below the exact one by up to half a
+// level; rounding to nearest keeps it centred.
+TEST_P(ScalerOnEachIsa, IsUnbiasedOnAverage) {
+  const Sizes cases[] = {{480, 270, 384, 216, ""}, {390, 219, 384, 216, ""}, {480, 270, 768, 432, ""}};
+  for (const Sizes& s : cases) {
+    SCOPED_TRACE(label(s, GetParam()));
+    const Image img = noise_image(s.sw, s.sh, 99);
+    const Plate plate = embed(img, 0, 0, 0, 0);
+    Target out(s.dw, s.dh);
+    scaler.scale(plate.rect, out.view);
+    EXPECT_NEAR(compare(out, reference_scale(img, s.dw, s.dh)).mean, 0.0, 0.02);
+  }
+}
+
+TEST_P(ScalerOnEachIsa, EqualSizesCopyExactly) {
+  const Image img = noise_image(29, 13, 7);
+  const Plate plate = embed(img, 4, 4, 4, 4);
+  Target out(29, 13);
+  scaler.scale(plate.rect, out.view);
+  for (int y = 0; y < 13; ++y)
+    for (int x = 0; x < 29; ++x)
+      for (int c = 0; c < 4; ++c) ASSERT_EQ(out.at(x, y, c), img.at(x, y, c)) << x << "," << y;
+  EXPECT_TRUE(out.guards_intact());
+}
+
+TEST_P(ScalerOnEachIsa, EmptySourceOrTargetLeavesTheTargetAlone) {
+  const Image img = noise_image(8, 8, 3);
+  const Plate plate = embed(img, 0, 0, 0, 0);
+  Target out(4, 4);
+  const auto before = out.bytes;
+  for (const PixelRect src : {PixelRect{plate.rect.data, 0, 8, plate.rect.stride},
+                              PixelRect{plate.rect.data, 8, 0, plate.rect.stride},
+                              PixelRect{nullptr, 8, 8, plate.rect.stride}})
+    scaler.scale(src, out.view);
+  scaler.scale(plate.rect, PixelTarget{out.view.data, 4, 0, out.view.stride});
+  EXPECT_EQ(out.bytes, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scaler, ScalerOnEachIsa, ::testing::ValuesIn(ScalerInstructionSet::available()),
+                         [](const auto& info) { return info.param; });
+
+// The frame the saver draws most: without this the fast kernels could be passed over unseen.
+TEST(Scaler, TheSaversFrameRunsOnTheWidestKernels) {
+  const std::string widest = ScalerInstructionSet::available().back();
+  if (widest == "portable") GTEST_SKIP() << "no vector kernels on this processor";
+  const Image img = noise_image(2400, 4, 5);
+  const Plate plate = embed(img, 0, 0, 0, 0);
+  Target out(1920, 3);
+  SmoothScaler scaler;
+  scaler.scale(plate.rect, out.view);
+  EXPECT_EQ(ScalerInstructionSet::kernels(scaler), widest + " columns + " + widest + " rows");
+}
+
+TEST(Scaler, RefusesToPinAnUnknownInstructionSet) {
+  SmoothScaler scaler;
+  EXPECT_FALSE(ScalerInstructionSet::pin(scaler, "sse9"));
+}
+
+}  // namespace
+}  // namespace gladewend
