@@ -6,6 +6,7 @@
 #include "cycle.h"
 #include "failure.h"
 #include "plate_search.h"
+#include "veil_blend.h"
 
 namespace gladewend {
 
@@ -66,26 +67,35 @@ RidePlate::RidePlate(const std::filesystem::path& plate_path, int w_, int h_, Ui
   crop = Crop{0, 0, pw, ph};
 
   veil = make_surface(w, h, format, "sun veil");
-  SDL_FillRect(veil.get(), nullptr, SDL_MapRGB(veil->format, VEIL_COLOR.r, VEIL_COLOR.g, VEIL_COLOR.b));
+  veil_pixel_ = SDL_MapRGB(veil->format, VEIL_COLOR.r, VEIL_COLOR.g, VEIL_COLOR.b);
+  SDL_FillRect(veil.get(), nullptr, veil_pixel_);
   SDL_SetSurfaceBlendMode(veil.get(), SDL_BLENDMODE_BLEND);
 }
 
 Bob RidePlate::_bob(double t) const { return saddle_bob(t); }
 
-ViewImage RidePlate::_view(double z, double t) {
+ViewImage RidePlate::_view(double z, double t, SDL_Surface* into) {
   crop = view_crop(fit_, z, t);
   if (crop.cw == w && crop.ch == h) return ViewImage{img.get(), SDL_Rect{crop.cx, crop.cy, w, h}};
 
-  if (!view_buf_) {
-    view_buf_ = make_surface(w, h, img->format->format, "view");
-    SDL_SetSurfaceBlendMode(view_buf_.get(), SDL_BLENDMODE_NONE);
+  if (!into) {
+    if (!view_buf_) {
+      view_buf_ = make_surface(w, h, img->format->format, "view");
+      SDL_SetSurfaceBlendMode(view_buf_.get(), SDL_BLENDMODE_NONE);
+    }
+    into = view_buf_.get();
   }
   const auto* plate_px = static_cast<const std::uint8_t*>(img->pixels);
   const PixelRect src{plate_px + crop.cy * static_cast<std::ptrdiff_t>(img->pitch) + crop.cx * 4,
                       crop.cw, crop.ch, img->pitch};
-  const PixelTarget dst{static_cast<std::uint8_t*>(view_buf_->pixels), w, h, view_buf_->pitch};
+  const PixelTarget dst{static_cast<std::uint8_t*>(into->pixels), w, h, into->pitch};
   scaler_.scale(src, dst);
-  return ViewImage{view_buf_.get(), SDL_Rect{0, 0, w, h}};
+  return ViewImage{into, SDL_Rect{0, 0, w, h}};
+}
+
+bool RidePlate::same_format(const SDL_Surface* screen) const {
+  return screen->format->format == img->format->format && screen->w == w && screen->h == h &&
+         !SDL_MUSTLOCK(screen);
 }
 
 ScreenPoint RidePlate::to_screen(double nx, double ny) const { return plate_to_screen(fit_, crop, nx, ny); }
@@ -94,14 +104,21 @@ ScreenPoint RidePlate::focus() const { return to_screen(VP.x, VP.y); }
 
 double RidePlate::step(SDL_Surface* screen, double t) {
   const CyclePhase phase = ride_phase(t);
-  ViewImage view = _view(phase.zoom, t);
-  SDL_Rect at{0, 0, w, h};
-  if (SDL_BlitSurface(view.surface, &view.rect, screen, &at) != 0) sdl_failure("cannot draw the view");
+  // A screen in the plate's own format takes the scaled view directly: no copy of the frame.
+  const ViewImage view = _view(phase.zoom, t, same_format(screen) ? screen : nullptr);
+  if (view.surface != screen) {
+    SDL_Rect at{0, 0, w, h};
+    if (SDL_BlitSurface(view.surface, &view.rect, screen, &at) != 0) sdl_failure("cannot draw the view");
+  }
   if (phase.opacity > 0) blend_veil(screen, phase.opacity);
   return phase.strength;
 }
 
 void RidePlate::blend_veil(SDL_Surface* screen, int opacity) {
+  if (same_format(screen)) {
+    blend_toward(static_cast<std::uint8_t*>(screen->pixels), w, h, screen->pitch, veil_pixel_, opacity);
+    return;
+  }
   // The opacity belongs to this one blend; the stored veil goes back to full opacity after it.
   SDL_SetSurfaceAlphaMod(veil.get(), static_cast<Uint8>(opacity));
   const int rc = SDL_BlitSurface(veil.get(), nullptr, screen, nullptr);

@@ -33,7 +33,9 @@ class RidePlate {
   RidePlate(const std::filesystem::path& plate_path, int w, int h, Uint32 screen_format);
 
   Bob _bob(double t) const;
-  ViewImage _view(double z, double t);
+  // The view at zoom z for time t. A scaled view is drawn into `into` when given (a w × h surface
+  // in the plate's format, such as the screen), else into a buffer the layer keeps.
+  ViewImage _view(double z, double t, SDL_Surface* into = nullptr);
   ScreenPoint to_screen(double nx, double ny) const;
   ScreenPoint focus() const;
 
@@ -44,7 +46,9 @@ class RidePlate {
   Fit fit_;
   SmoothScaler scaler_;
   SurfacePtr view_buf_;  // reused every scaled frame, so steady frames allocate nothing
+  Uint32 veil_pixel_;    // the veil's colour in the plate's format
 
+  bool same_format(const SDL_Surface* screen) const;
   void blend_veil(SDL_Surface* screen, int opacity);
 };
 

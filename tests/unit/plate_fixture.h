@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -30,15 +31,26 @@ inline Painter flat(Uint8 r, Uint8 g, Uint8 b) {
   return [=](int, int) { return SDL_Color{r, g, b, 255}; };
 }
 
-// A screen surface like the saver's window surface: 32-bit, no alpha.
-inline SurfacePtr make_screen(int w, int h) {
-  return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888));
+// A screen surface like the saver's window surface: by default 32-bit, no alpha.
+inline SurfacePtr make_screen(int w, int h, Uint32 format = SDL_PIXELFORMAT_RGB888) {
+  return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, w, h, SDL_BITSPERPIXEL(format), format));
 }
 
 inline SDL_Color pixel_at(SDL_Surface* s, int x, int y) {
-  const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+  const int bpp = s->format->BytesPerPixel;
+  Uint32 value = 0;
+  const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * bpp;
+  if (bpp == 4) {
+    std::memcpy(&value, p, 4);
+  } else if (bpp == 2) {
+    Uint16 v16;
+    std::memcpy(&v16, p, 2);
+    value = v16;
+  } else {  // 3 bytes, in memory order as SDL packs them on a little-endian machine
+    value = p[0] | (p[1] << 8) | (p[2] << 16);
+  }
   SDL_Color c;
-  SDL_GetRGBA(row[x], s->format, &c.r, &c.g, &c.b, &c.a);
+  SDL_GetRGBA(value, s->format, &c.r, &c.g, &c.b, &c.a);
   return c;
 }
 

@@ -47,11 +47,14 @@ TEST_F(RidePlateTest, FlatPlateStaysExactlyFlatAtEveryZoom) {
   }
 }
 
-TEST_F(RidePlateTest, VeilBlendsAtTheCyclesOpacityAndIsLeftUnaltered) {
+// Screens in the plate's format take the view and the veil in place; others through SDL's blits.
+class VeilOnScreens : public RidePlateTest, public ::testing::WithParamInterface<Uint32> {};
+
+TEST_P(VeilOnScreens, BlendsAtTheCyclesOpacityAndIsLeftUnaltered) {
   const SDL_Color plate_color{40, 90, 30, 255}, veil_color{255, 241, 205, 255};
   write_plate(plate, 200, 150, flat(plate_color.r, plate_color.g, plate_color.b));
-  RidePlate layer(plate, 64, 36, SDL_PIXELFORMAT_RGB888);
-  auto screen = make_screen(64, 36);
+  RidePlate layer(plate, 64, 36, GetParam());
+  auto screen = make_screen(64, 36, GetParam());
   struct { double t; int opacity; double strength; } cases[] = {{40, 106, 0.7071}, {42, 150, 1.0}, {44, 106, 0.7071}};
   for (const auto& c : cases) {
     EXPECT_NEAR(layer.step(screen.get(), c.t), c.strength, 1e-4);
@@ -68,6 +71,14 @@ TEST_F(RidePlateTest, VeilBlendsAtTheCyclesOpacityAndIsLeftUnaltered) {
   const SDL_Color c = pixel_at(screen.get(), 5, 5);
   EXPECT_EQ((std::tuple{c.r, c.g, c.b}), (std::tuple{plate_color.r, plate_color.g, plate_color.b}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, VeilOnScreens,
+                         ::testing::Values(SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGR888, SDL_PIXELFORMAT_RGB24,
+                                           SDL_PIXELFORMAT_ARGB8888),
+                         [](const auto& info) {
+                           std::string name = SDL_GetPixelFormatName(info.param);
+                           return name.substr(name.rfind('_') + 1);
+                         });
 
 TEST_F(RidePlateTest, PlateOfScreenSizeIsShownPixelForPixel) {
   auto noise = [](int x, int y) {
