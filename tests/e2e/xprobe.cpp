@@ -5,9 +5,12 @@
 //   xprobe create WxH            map a magenta WxH window at (0, 0) that takes key, button and
 //                                motion events as a daemon's does; print its id, then stay
 //                                until SIGTERM and print "keys K buttons B motions M" received
+//   xprobe blank-after SECONDS   make the X server blank the screen after SECONDS idle
+//   xprobe blanked               print "yes" when the server's screen saver is on, else "no"
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/scrnsaver.h>
 #include <png.h>
 
 #include <poll.h>
@@ -128,21 +131,47 @@ int create(Display* d, const char* size) {
   return 0;
 }
 
+// The setting lasts while some client stays connected (Xvfb resets when the last one leaves).
+int blank_after(Display* d, const char* seconds) {
+  char* end = nullptr;
+  const long s = std::strtol(seconds, &end, 10);
+  if (!*seconds || *end || s <= 0) return fail(std::string("bad seconds ") + seconds);
+  XSetScreenSaver(d, static_cast<int>(s), 0, DefaultBlanking, DefaultExposures);
+  XSync(d, False);
+  return 0;
+}
+
+int blanked(Display* d) {
+  int event_base = 0, error_base = 0;
+  if (!XScreenSaverQueryExtension(d, &event_base, &error_base)) return fail("no MIT-SCREEN-SAVER extension");
+  XScreenSaverInfo* info = XScreenSaverAllocInfo();
+  XScreenSaverQueryInfo(d, DefaultRootWindow(d), info);
+  std::printf("%s\n", info->state == ScreenSaverOn ? "yes" : "no");
+  XFree(info);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return fail("usage: xprobe close WINDOW | xprobe shot FILE [WINDOW] | xprobe create WxH");
+  if (argc < 2) return fail("usage: xprobe close WINDOW | shot FILE [WINDOW] | create WxH | blank-after S | blanked");
   Display* d = XOpenDisplay(nullptr);
   if (!d) return fail("cannot open the X display");
   const std::string verb = argv[1];
   Window w = DefaultRootWindow(d);
   int rc;
-  if (verb == "close") {
+  if (verb == "blanked") {
+    rc = blanked(d);
+  } else if (argc < 3) {
+    rc = fail(verb + " needs an argument");
+  } else if (verb == "close") {
     rc = parse_window(argv[2], &w) ? close_window(d, w) : fail(std::string("bad window id ") + argv[2]);
   } else if (verb == "shot") {
     rc = (argc > 3 && !parse_window(argv[3], &w)) ? fail(std::string("bad window id ") + argv[3]) : shot(d, argv[2], w);
   } else if (verb == "create") {
     rc = create(d, argv[2]);
+  } else if (verb == "blank-after") {
+    rc = blank_after(d, argv[2]);
   } else {
     rc = fail("unknown verb " + verb);
   }
