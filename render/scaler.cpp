@@ -90,7 +90,7 @@ void SmoothScaler::plan(int sw, int sh, int dw, int dh, Isa isa) {
       break;
     }
   }
-  constexpr std::ptrdiff_t pad = 32;  // values: the widest kernel's store
+  constexpr std::ptrdiff_t pad = 64;  // values: the most any kernel reads or writes at once
   ring_stride_ = (std::ptrdiff_t{dw} * 4 + pad - 1) / pad * pad;
   ring_.resize(static_cast<std::size_t>(ring_stride_ * (row_taps_.max_count + kColumnRows - 1)));
   mixed_.resize(static_cast<std::size_t>(row_taps_.max_count));
@@ -107,7 +107,8 @@ void SmoothScaler::resample(const PixelRect& src, const PixelTarget& dst) {
   const std::ptrdiff_t n = std::ptrdiff_t{dw_} * 4;
   const auto ring_row = [&](int source_row) { return ring_.data() + (source_row % ring_rows) * ring_stride_; };
   // A frame this large is written once and read once, later; written through the caches it
-  // would only push the source rows out of them, which the next frame reads again.
+  // would only push the source rows out of them, which the next frame reads again. (Measured:
+  // streaming pays for 1920 × 1080 and larger frames and costs for 1280 × 720.)
   constexpr std::ptrdiff_t kStreamBytes = std::ptrdiff_t{4} << 20;
   const bool stream = n * dh_ >= kStreamBytes;
   // The ring holds the source rows [next − ring_rows, next) once they have been resampled.

@@ -32,6 +32,7 @@ constexpr int kGroup = 8;        // output pixels
 constexpr int kMaxTaps = 8;
 constexpr std::size_t kVector = 64;  // bytes
 constexpr std::uint8_t kSecondTable = 64;  // permutation index bit that selects the second table
+constexpr int kPrefetchAhead = 256;        // bytes ahead of a window, measured best of 0…768
 
 // The window base for the group starting at output x0: its first tap, or less near the row's end.
 int window_base(const AxisTaps& taps, int x0, int window) {
@@ -104,13 +105,17 @@ struct Window {
   }
 };
 
-// One group of outputs in `kRows` rows (1, 2 or 4), which share its indices and weights.
+// One group of outputs in `kRows` rows (1, 2, 4 or 8), which share its indices and weights.
 template <int kWindow, int kTaps, int kRows>
 GW_AVX512_INLINE void run_group(const std::uint8_t* const* at, const std::uint8_t* v, std::uint16_t* const* out,
                                 __m512i counting) {
   const __m512i next_tap = _mm512_set1_epi16(4 << 8);
   Window<kWindow> win[kRows];
-  for (int r = 0; r < kRows; ++r) win[r].load(at[r]);
+  for (int r = 0; r < kRows; ++r) {
+    // Several rows are read side by side, more streams than the hardware prefetcher follows well.
+    _mm_prefetch(reinterpret_cast<const char*>(at[r]) + kPrefetchAhead, _MM_HINT_T0);
+    win[r].load(at[r]);
+  }
   __m512i sum[kRows];
   for (int r = 0; r < kRows; ++r) sum[r] = kWindow == 32 ? _mm512_set1_epi16(kTaps / 2) : _mm512_setzero_si512();
   __m512i index = _mm512_load_si512(v);
@@ -156,7 +161,8 @@ GW_AVX512 void run_rows(const ColumnTable& table, const std::uint8_t* const* src
 template <int kWindow>
 GW_AVX512 void run_window(const ColumnTable& table, const std::uint8_t* const* src, std::uint16_t* const* out,
                           int rows) {
-  for (; rows >= 4; rows -= 4, src += 4, out += 4) run_rows<kWindow, 4>(table, src, out);
+  for (; rows >= 8; rows -= 8, src += 8, out += 8) run_rows<kWindow, 8>(table, src, out);
+  if (rows >= 4) run_rows<kWindow, 4>(table, src, out), rows -= 4, src += 4, out += 4;
   if (rows >= 2) run_rows<kWindow, 2>(table, src, out), rows -= 2, src += 2, out += 2;
   if (rows == 1) run_rows<kWindow, 1>(table, src, out);
 }
@@ -178,36 +184,39 @@ GW_AVX512_INLINE __m512i to_bytes(__m512i ring) {
 }
 
 template <int kCount>
-GW_AVX512_INLINE __m256i mix32(const std::uint16_t* const* rows, const __m512i* w, int count, std::ptrdiff_t i) {
+GW_AVX512_INLINE __m512i mix_ring(const std::uint16_t* const* rows, const __m512i* w, int count, std::ptrdiff_t i) {
   const int n = kCount > 0 ? kCount : count;
-  __m512i s;
-  if (n == 1) {
-    s = _mm512_loadu_si512(rows[0] + i);
-  } else {
-    s = _mm512_mulhrs_epi16(_mm512_loadu_si512(rows[0] + i), w[0]);
-    for (int k = 1; k < n; ++k) s = _mm512_add_epi16(s, _mm512_mulhrs_epi16(_mm512_loadu_si512(rows[k] + i), w[k]));
-  }
-  return _mm512_maskz_cvtusepi16_epi8(~__mmask32{0}, to_bytes(s));
+  if (n == 1) return to_bytes(_mm512_loadu_si512(rows[0] + i));
+  __m512i s = _mm512_mulhrs_epi16(_mm512_loadu_si512(rows[0] + i), w[0]);
+  for (int k = 1; k < n; ++k) s = _mm512_add_epi16(s, _mm512_mulhrs_epi16(_mm512_loadu_si512(rows[k] + i), w[k]));
+  return to_bytes(s);
+}
+
+// 64 output bytes from the ring values [i, i + 64).
+template <int kCount>
+GW_AVX512_INLINE __m512i mix64(const std::uint16_t* const* rows, const __m512i* w, int count, std::ptrdiff_t i) {
+  const __m512i packed = _mm512_packus_epi16(mix_ring<kCount>(rows, w, count, i), mix_ring<kCount>(rows, w, count, i + 32));
+  // packus interleaves its two sources by 128-bit lane; put the lanes back in order.
+  return _mm512_maskz_permutexvar_epi64(0xFF, _mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7), packed);
 }
 
 template <int kCount>
 GW_AVX512 void mix_rows_n(const std::uint16_t* const* rows, const __m512i* w, int count, std::uint8_t* out,
                           std::ptrdiff_t n, bool stream) {
   std::ptrdiff_t i = 0;
-  if (stream && n >= 32) {
-    // The bytes before the first 32-byte boundary go out with an ordinary store, which the
+  if (stream && n >= 64) {
+    // The bytes before the first 64-byte boundary go out with an ordinary store, which the
     // first streamed piece then overlaps with the same values.
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), mix32<kCount>(rows, w, count, 0));
-    i = static_cast<std::ptrdiff_t>((0 - reinterpret_cast<std::uintptr_t>(out)) & 31);
-    for (; i + 32 <= n; i += 32)
-      _mm256_stream_si256(reinterpret_cast<__m256i*>(out + i), mix32<kCount>(rows, w, count, i));
+    _mm512_storeu_si512(out, mix64<kCount>(rows, w, count, 0));
+    i = static_cast<std::ptrdiff_t>((0 - reinterpret_cast<std::uintptr_t>(out)) & 63);
+    for (; i + 64 <= n; i += 64)
+      _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i), mix64<kCount>(rows, w, count, i));
   } else {
-    for (; i + 32 <= n; i += 32)
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), mix32<kCount>(rows, w, count, i));
+    for (; i + 64 <= n; i += 64) _mm512_storeu_si512(out + i, mix64<kCount>(rows, w, count, i));
   }
   if (i < n) {
-    const __mmask32 keep = (1u << (n - i)) - 1;
-    _mm256_mask_storeu_epi8(out + i, keep, mix32<kCount>(rows, w, count, i));
+    const __mmask64 keep = n - i == 64 ? ~__mmask64{0} : (__mmask64{1} << (n - i)) - 1;
+    _mm512_mask_storeu_epi8(out + i, keep, mix64<kCount>(rows, w, count, i));
   }
 }
 

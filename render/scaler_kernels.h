@@ -17,7 +17,7 @@ Isa best_isa();  // on the running machine
 const char* isa_name(Isa isa);
 
 inline constexpr int kRingFraction = 7;  // bits
-inline constexpr int kColumnRows = 4;    // the most rows one column pass takes
+inline constexpr int kColumnRows = 8;    // the most rows one column pass takes (measured: 8 beat 4)
 
 struct ColumnKernel {
   const char* name;
@@ -27,7 +27,7 @@ struct ColumnKernel {
   bool (*prepare)(const AxisTaps& taps, ColumnTable& table);
   // Resamples `rows` source rows (1 to kColumnRows) of table.src_width pixels each into
   // table.dst_width · 4 ring values each, src[k] into out[k]; the rows share the table's loads.
-  // May write up to the next multiple of 32 values (the ring rows are padded for that).
+  // May write up to the next multiple of 64 values (the ring rows are padded for that).
   void (*run)(const ColumnTable& table, const std::uint8_t* const* src, std::uint16_t* const* out, int rows);
 };
 
@@ -37,7 +37,7 @@ struct RowKernel {
   int weight_bits;
   int max_count;  // the most rows it mixes within its error bound
   // Mixes `count` ring rows, row k weighted by weights[k], into n output bytes. Reads may run
-  // on to the next multiple of 32 values; writes stop at n. With `stream`, the bytes may go
+  // on to the next multiple of 64 values; writes stop at n. With `stream`, the bytes may go
   // straight to memory past the caches (to be ordered by a store fence once the frame is done).
   void (*run)(const std::uint16_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
               std::ptrdiff_t n, bool stream);
