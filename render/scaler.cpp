@@ -69,7 +69,8 @@ void SmoothScaler::scale(const PixelRect& src, const PixelTarget& dst) {
 void SmoothScaler::plan(int sw, int sh, int dw, int dh, Isa isa) {
   using namespace scaler_detail;
   const ColumnKernel* const column_choices[] = {avx512_column_kernel(), avx2_column_kernel(),
-                                                portable_column_kernel(), portable_wide_column_kernel()};
+                                                avx2_pair_column_kernel(), portable_column_kernel(),
+                                                portable_wide_column_kernel()};
   for (const ColumnKernel* k : column_choices) {
     if (k == nullptr || k->isa > isa) continue;
     if (column_taps_.src != sw || column_taps_.dst != dw || column_taps_.bits != k->weight_bits)

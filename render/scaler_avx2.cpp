@@ -12,17 +12,143 @@
 namespace gladewend::scaler_detail {
 namespace {
 
-// Columns: each output pixel reads one window of `kSlots` source pixels from 16-byte loads,
-// which a byte shuffle spreads into 16-bit pairs of neighbouring pixels, channel by channel,
-// for pmaddwd against the pair's two weights. Two output pixels share a 256-bit register (one
-// per 128-bit lane); four make one quad, stored as 16 ring values.
+// Columns, first choice: four output pixels at a time, two per 128-bit lane, where each pair's
+// taps lie within 4 source pixels (one 16-byte load per lane). For each tap a byte shuffle
+// places the tap's source byte of every output value in the high byte of a 16-bit lane, and
+// pmulhuw by the tap's weight gives the product with the ring's 7 fraction bits, rounded down.
+// The low byte, the output's tap count T, adds T · weight / 65536 to each product before that
+// rounding, T/2 units over the weights' sum, which centres the rounding's loss on zero.
+//
+// ColumnTable::words: per quad, the byte offsets of its two windows, its tap count, and the
+// byte offset of its vectors.
+// ColumnTable::vectors: per quad, the shuffle of the first tap (that of tap t is 4t further
+// on, in the high bytes), the tap counts (in the low bytes), then one vector of weights per tap.
+constexpr int kShuffleBits = 15;  // unsigned 16-bit weights, a whole 1.0 included
+constexpr int kQuad = 4;          // output pixels
+constexpr int kLaneWindow = 4;    // source pixels
+constexpr std::size_t kVector = 32;  // bytes
+constexpr std::uint8_t kZero = 0x80;  // a shuffle index that yields zero
+constexpr int kPrefetchAhead = 256;  // bytes ahead of a window
+
+// The window of lane `lane` of the quad at x0: its first output's first tap, or less near the end.
+int lane_window(const AxisTaps& taps, int x0, int lane) {
+  const int x = x0 + 2 * lane < taps.dst ? x0 + 2 * lane : x0;
+  const int first = taps.first[static_cast<std::size_t>(x)];
+  return first < taps.src - kLaneWindow ? first : taps.src - kLaneWindow;
+}
+
+bool lanes_fit(const AxisTaps& taps) {
+  if (taps.src < kLaneWindow) return false;
+  for (int x = 0; x < taps.dst; ++x) {
+    const auto at = static_cast<std::size_t>(x);
+    const int base = lane_window(taps, x / kQuad * kQuad, x % kQuad / 2);
+    if (taps.first[at] < base || taps.first[at] + taps.count[at] > base + kLaneWindow) return false;
+  }
+  return true;
+}
+
+bool prepare_shuffled(const AxisTaps& taps, ColumnTable& table) {
+  if (!lanes_fit(taps)) return false;
+  table.src_width = taps.src;
+  table.dst_width = taps.dst;
+  table.window = kLaneWindow;
+  table.words.clear();
+  table.vectors.clear();
+  for (int x0 = 0; x0 < taps.dst; x0 += kQuad) {
+    const int end = x0 + kQuad < taps.dst ? x0 + kQuad : taps.dst;
+    int count = 0;
+    for (int x = x0; x < end; ++x)
+      if (taps.count[static_cast<std::size_t>(x)] > count) count = taps.count[static_cast<std::size_t>(x)];
+    const std::size_t at = table.vectors.size();
+    table.words.push_back(4 * lane_window(taps, x0, 0));
+    table.words.push_back(4 * lane_window(taps, x0, 1));
+    table.words.push_back(count);
+    table.words.push_back(static_cast<std::int32_t>(at));
+    table.vectors.resize(at + kVector * static_cast<std::size_t>(2 + count), 0);
+    std::uint8_t* shuffle = table.vectors.data() + at;
+    std::uint8_t* bias = shuffle + kVector;
+    std::uint8_t* weights = bias + kVector;
+    for (std::size_t b = 0; b < kVector; b += 2) shuffle[b] = kZero;
+    for (int x = x0; x < end; ++x) {
+      const auto i = static_cast<std::size_t>(x);
+      const int base = lane_window(taps, x0, (x - x0) / 2);
+      const int word = 4 * (x - x0);  // first of its four 16-bit lanes
+      for (int c = 0; c < 4; ++c) {
+        shuffle[2 * (word + c) + 1] = static_cast<std::uint8_t>(4 * (taps.first[i] - base) + c);
+        bias[2 * (word + c)] = static_cast<std::uint8_t>(taps.count[i]);
+      }
+      for (int k = 0; k < taps.count[i]; ++k) {
+        const auto w = static_cast<std::uint16_t>(taps.weight[static_cast<std::size_t>(taps.offset[i] + k)]);
+        for (int c = 0; c < 4; ++c) std::memcpy(weights + kVector * static_cast<std::size_t>(k) + 2 * (word + c), &w, 2);
+      }
+    }
+  }
+  return true;
+}
+
+GW_AVX2_INLINE __m256i load_lanes(const std::uint8_t* lo, const std::uint8_t* hi) {
+  return _mm256_inserti128_si256(
+      _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lo))),
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(hi)), 1);
+}
+
+// One quad in `kRows` rows, which share its shuffles and weights.
+template <int kTaps, int kRows>
+GW_AVX2_INLINE void run_shuffled_quad(const std::uint8_t* const* src, const std::int32_t* word, const std::uint8_t* v,
+                                      std::uint16_t* const* out, std::ptrdiff_t q) {
+  const __m256i next_tap = _mm256_set1_epi16(4 << 8);
+  __m256i shuffle[kTaps], w[kTaps];
+  shuffle[0] = _mm256_load_si256(reinterpret_cast<const __m256i*>(v));
+  const __m256i bias = _mm256_load_si256(reinterpret_cast<const __m256i*>(v + kVector));
+  for (int t = 0; t < kTaps; ++t) {
+    if (t > 0) shuffle[t] = _mm256_add_epi16(shuffle[t - 1], next_tap);
+    w[t] = _mm256_load_si256(reinterpret_cast<const __m256i*>(v + kVector * static_cast<std::size_t>(2 + t)));
+  }
+  for (int r = 0; r < kRows; ++r) {
+    // Several rows are read side by side, more streams than the hardware prefetcher follows well.
+    _mm_prefetch(reinterpret_cast<const char*>(src[r] + word[0]) + kPrefetchAhead, _MM_HINT_T0);
+    const __m256i px = load_lanes(src[r] + word[0], src[r] + word[1]);
+    __m256i sum = _mm256_mulhi_epu16(_mm256_or_si256(_mm256_shuffle_epi8(px, shuffle[0]), bias), w[0]);
+    for (int t = 1; t < kTaps; ++t)
+      sum = _mm256_add_epi16(sum, _mm256_mulhi_epu16(_mm256_or_si256(_mm256_shuffle_epi8(px, shuffle[t]), bias), w[t]));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(out[r] + 4 * kQuad * q), sum);
+  }
+}
+
+template <int kRows>
+GW_AVX2 void run_shuffled_rows(const ColumnTable& table, const std::uint8_t* const* src, std::uint16_t* const* out) {
+  const std::int32_t* word = table.words.data();
+  const std::uint8_t* vectors = table.vectors.data();
+  const int quads = (table.dst_width + kQuad - 1) / kQuad;
+  for (int q = 0; q < quads; ++q, word += 4) {
+    const std::uint8_t* v = vectors + word[3];
+    switch (word[2]) {
+      case 1: run_shuffled_quad<1, kRows>(src, word, v, out, q); break;
+      case 2: run_shuffled_quad<2, kRows>(src, word, v, out, q); break;
+      case 3: run_shuffled_quad<3, kRows>(src, word, v, out, q); break;
+      default: run_shuffled_quad<4, kRows>(src, word, v, out, q); break;
+    }
+  }
+}
+
+GW_AVX2 void run_shuffled(const ColumnTable& table, const std::uint8_t* const* src, std::uint16_t* const* out,
+                          int rows) {
+  for (; rows >= 8; rows -= 8, src += 8, out += 8) run_shuffled_rows<8>(table, src, out);
+  if (rows >= 4) run_shuffled_rows<4>(table, src, out), rows -= 4, src += 4, out += 4;
+  for (; rows > 0; --rows, ++src, ++out) run_shuffled_rows<1>(table, src, out);
+}
+
+// Columns, for footprints the first choice cannot take: each output pixel reads one window of
+// `kSlots` source pixels from 16-byte loads, which a byte shuffle spreads into 16-bit pairs of
+// neighbouring pixels, channel by channel, for pmaddwd against the pair's two weights. Two
+// output pixels share a 256-bit register (one per 128-bit lane); four make one quad, stored as
+// 16 ring values.
 //
 // ColumnTable::words: per output pixel, the byte offset of its window in the source row.
 // ColumnTable::vectors: per quad, for outputs (x, x+2) then (x+1, x+3), kSlots / 2 weight-pair
 // vectors of 32 bytes each (one lane per output: w[2p], w[2p+1] repeated for the 4 channels).
 constexpr int kColumnBits = 14;  // weights as signed 16-bit, with room for a whole 1.0
 constexpr int kPairBytes = 32;
-constexpr int kQuad = 4;
 
 int slots_for(int max_count) { return max_count <= 4 ? 4 : max_count <= 8 ? 8 : 0; }
 
@@ -68,11 +194,6 @@ GW_AVX2_INLINE __m256i pair23(__m256i px) {
   return _mm256_shuffle_epi8(px, s);
 }
 
-GW_AVX2_INLINE __m256i load_lanes(const std::uint8_t* lo, const std::uint8_t* hi) {
-  return _mm256_inserti128_si256(
-      _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lo))),
-      _mm_loadu_si128(reinterpret_cast<const __m128i*>(hi)), 1);
-}
 
 // The 32-bit sums, one pixel per lane, of the outputs whose windows start at `lo` and `hi`.
 template <int kSlots>
@@ -89,28 +210,46 @@ GW_AVX2_INLINE __m256i column_sums(const std::uint8_t* lo, const std::uint8_t* h
   return s;
 }
 
-template <int kSlots>
-GW_AVX2 void run_columns(const ColumnTable& table, const std::uint8_t* src, std::uint16_t* out) {
+// One quad in `kRows` rows, which share its offsets and weights.
+template <int kSlots, int kRows>
+GW_AVX2_INLINE void run_quad(const std::uint8_t* const* src, const std::int32_t* at, const std::uint8_t* w,
+                             std::uint16_t* const* out, std::ptrdiff_t q) {
   constexpr int shift = kColumnBits - kRingFraction;
   constexpr std::ptrdiff_t side_bytes = kSlots / 2 * kPairBytes;
   const __m256i half = _mm256_set1_epi32(1 << (shift - 1));
-  const std::int32_t* at = table.words.data();
-  const std::uint8_t* w = table.vectors.data();
-  const int quads = (table.dst_width + kQuad - 1) / kQuad;
-  for (int q = 0; q < quads; ++q, at += kQuad, w += 2 * side_bytes, out += 4 * kQuad) {
-    __m256i even = column_sums<kSlots>(src + at[0], src + at[2], w);
-    __m256i odd = column_sums<kSlots>(src + at[1], src + at[3], w + side_bytes);
+  for (int r = 0; r < kRows; ++r) {
+    // Several rows are read side by side, more streams than the hardware prefetcher follows well.
+    _mm_prefetch(reinterpret_cast<const char*>(src[r] + at[0]) + kPrefetchAhead, _MM_HINT_T0);
+    __m256i even = column_sums<kSlots>(src[r] + at[0], src[r] + at[2], w);
+    __m256i odd = column_sums<kSlots>(src[r] + at[1], src[r] + at[3], w + side_bytes);
     even = _mm256_srai_epi32(_mm256_add_epi32(even, half), shift);
     odd = _mm256_srai_epi32(_mm256_add_epi32(odd, half), shift);
     // packs interleaves by lane: (x, x+1) from the low lanes, (x+2, x+3) from the high ones.
-    _mm256_store_si256(reinterpret_cast<__m256i*>(out), _mm256_packs_epi32(even, odd));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(out[r] + 4 * kQuad * q), _mm256_packs_epi32(even, odd));
   }
 }
 
-GW_AVX2 void run_columns_any(const ColumnTable& table, const std::uint8_t* const* src, std::uint16_t* const* out,
-                             int rows) {
-  const auto run = table.window == 4 ? run_columns<4> : run_columns<8>;
-  for (int r = 0; r < rows; ++r) run(table, src[r], out[r]);
+template <int kSlots, int kRows>
+GW_AVX2 void run_rows(const ColumnTable& table, const std::uint8_t* const* src, std::uint16_t* const* out) {
+  constexpr std::ptrdiff_t quad_bytes = kSlots * kPairBytes;
+  const std::int32_t* at = table.words.data();
+  const std::uint8_t* w = table.vectors.data();
+  const int quads = (table.dst_width + kQuad - 1) / kQuad;
+  for (int q = 0; q < quads; ++q, at += kQuad, w += quad_bytes) run_quad<kSlots, kRows>(src, at, w, out, q);
+}
+
+template <int kSlots>
+GW_AVX2 void run_slots(const ColumnTable& table, const std::uint8_t* const* src, std::uint16_t* const* out, int rows) {
+  for (; rows >= 4; rows -= 4, src += 4, out += 4) run_rows<kSlots, 4>(table, src, out);
+  for (; rows > 0; --rows, ++src, ++out) run_rows<kSlots, 1>(table, src, out);
+}
+
+GW_AVX2 void run_columns(const ColumnTable& table, const std::uint8_t* const* src, std::uint16_t* const* out,
+                         int rows) {
+  if (table.window == 4)
+    run_slots<4>(table, src, out, rows);
+  else
+    run_slots<8>(table, src, out, rows);
 }
 
 // Rows: 16 ring values at a time, each row's product rounded by pmulhrsw to the ring's 7
@@ -176,12 +315,14 @@ GW_AVX2 void mix_rows(const std::uint16_t* const* rows, const std::int32_t* weig
   }
 }
 
-const ColumnKernel columns{"avx2 columns", Isa::avx2, kColumnBits, prepare_columns, run_columns_any};
+const ColumnKernel shuffled_columns{"avx2 columns", Isa::avx2, kShuffleBits, prepare_shuffled, run_shuffled};
+const ColumnKernel pair_columns{"avx2 pair columns", Isa::avx2, kColumnBits, prepare_columns, run_columns};
 const RowKernel rows{"avx2 rows", Isa::avx2, kRowBits, kMaxRows, mix_rows};
 
 }  // namespace
 
-const ColumnKernel* avx2_column_kernel() { return &columns; }
+const ColumnKernel* avx2_column_kernel() { return &shuffled_columns; }
+const ColumnKernel* avx2_pair_column_kernel() { return &pair_columns; }
 const RowKernel* avx2_row_kernel() { return &rows; }
 
 }  // namespace gladewend::scaler_detail
@@ -190,6 +331,7 @@ const RowKernel* avx2_row_kernel() { return &rows; }
 
 namespace gladewend::scaler_detail {
 const ColumnKernel* avx2_column_kernel() { return nullptr; }
+const ColumnKernel* avx2_pair_column_kernel() { return nullptr; }
 const RowKernel* avx2_row_kernel() { return nullptr; }
 }  // namespace gladewend::scaler_detail
 

@@ -18,10 +18,10 @@ namespace {
 // tap's weight then gives the product with the ring's 7 fraction bits, rounded down.
 //
 // Rounding each of an output's T products down loses T/2 units on average; a low byte of T
-// under each of its pixels adds T · weight / 65536 per product, T/2 units over the weights'
-// sum, which centres the error on zero at no cost. With the 16-pixel window, the permutation
-// takes that low byte from a second table holding the bytes 0, 1, 2 …; with the 32-pixel
-// window both tables hold pixels, so the low bytes are zeroed and the group's T/2 is added.
+// under each of its pixels adds T · weight / 65536 to each product before that rounding, T/2
+// units over the weights' sum, which centres the loss on zero. With the 16-pixel window the
+// permutation takes that low byte from a second table holding the bytes 0, 1, 2 … at no cost;
+// with the 32-pixel window both tables hold pixels, so the low bytes are zeroed and set after.
 //
 // ColumnTable::words: per group, the byte offset of its window, its tap count, and the byte
 // offset of its vectors (apart, so that no group's loads wait on the previous group's count).
@@ -80,7 +80,7 @@ bool prepare_columns(const AxisTaps& taps, ColumnTable& table) {
       const int lane = 4 * (x - x0);  // first of its four 16-bit lanes
       for (int c = 0; c < 4; ++c) {
         index[2 * (lane + c) + 1] = static_cast<std::uint8_t>(4 * (taps.first[i] - base) + c);
-        if (window == 16) index[2 * (lane + c)] = static_cast<std::uint8_t>(kSecondTable + taps.count[i]);
+        index[2 * (lane + c)] = static_cast<std::uint8_t>((window == 16 ? kSecondTable : 0) + taps.count[i]);
       }
       for (int k = 0; k < taps.count[i]; ++k) {
         const auto w = static_cast<std::uint16_t>(taps.weight[static_cast<std::size_t>(taps.offset[i] + k)]);
@@ -98,9 +98,11 @@ struct Window {
     lo = _mm512_loadu_si512(at);
     hi = kWindow == 32 ? _mm512_loadu_si512(at + 64) : lo;
   }
-  // The 16-bit lanes (source byte << 8) | low byte, as `index` picks them.
-  GW_AVX512_INLINE __m512i pick(__m512i index, __m512i counting) const {
-    if constexpr (kWindow == 32) return _mm512_maskz_permutex2var_epi8(0xAAAAAAAAAAAAAAAAull, lo, index, hi);
+  // The 16-bit lanes (source byte << 8) | tap count, as `index` picks them; `counts` holds
+  // the tap counts in the low bytes.
+  GW_AVX512_INLINE __m512i pick(__m512i index, __m512i counting, __m512i counts) const {
+    if constexpr (kWindow == 32)
+      return _mm512_or_si512(_mm512_maskz_permutex2var_epi8(0xAAAAAAAAAAAAAAAAull, lo, index, hi), counts);
     return _mm512_permutex2var_epi8(lo, index, counting);
   }
 };
@@ -117,12 +119,13 @@ GW_AVX512_INLINE void run_group(const std::uint8_t* const* at, const std::uint8_
     win[r].load(at[r]);
   }
   __m512i sum[kRows];
-  for (int r = 0; r < kRows; ++r) sum[r] = kWindow == 32 ? _mm512_set1_epi16(kTaps / 2) : _mm512_setzero_si512();
+  for (int r = 0; r < kRows; ++r) sum[r] = _mm512_setzero_si512();
   __m512i index = _mm512_load_si512(v);
+  const __m512i counts = _mm512_and_si512(index, _mm512_set1_epi16(0xFF));
   for (int t = 0; t < kTaps; ++t) {
     const __m512i w = _mm512_load_si512(v + kVector * static_cast<std::size_t>(1 + t));
     for (int r = 0; r < kRows; ++r)
-      sum[r] = _mm512_add_epi16(sum[r], _mm512_mulhi_epu16(win[r].pick(index, counting), w));
+      sum[r] = _mm512_add_epi16(sum[r], _mm512_mulhi_epu16(win[r].pick(index, counting, counts), w));
     index = _mm512_add_epi16(index, next_tap);
   }
   for (int r = 0; r < kRows; ++r) _mm512_store_si512(out[r], sum[r]);

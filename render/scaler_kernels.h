@@ -48,7 +48,8 @@ void make_taps(int src, int dst, int bits, AxisTaps& taps);
 
 // Each returns nullptr where its instruction set is not built in.
 const ColumnKernel* avx512_column_kernel();
-const ColumnKernel* avx2_column_kernel();
+const ColumnKernel* avx2_column_kernel();       // footprints that fit its windows
+const ColumnKernel* avx2_pair_column_kernel();  // up to 8 taps
 const ColumnKernel* portable_column_kernel();       // up to kPortableNarrowTaps taps
 const ColumnKernel* portable_wide_column_kernel();  // any number of taps
 const RowKernel* avx512_row_kernel();
