@@ -207,7 +207,8 @@ TEST_P(ScalerOnEachIsa, ConstantInConstantOut) {
 // Rounding down anywhere would pull the average output below the exact one by up to half a
 // level; rounding to nearest keeps it centred.
 TEST_P(ScalerOnEachIsa, IsUnbiasedOnAverage) {
-  const Sizes cases[] = {{480, 270, 384, 216, ""}, {390, 219, 384, 216, ""}, {480, 270, 768, 432, ""}};
+  const Sizes cases[] = {{480, 270, 384, 216, ""}, {390, 219, 384, 216, ""}, {480, 270, 256, 144, ""},
+                         {480, 270, 768, 432, ""}};
   for (const Sizes& s : cases) {
     SCOPED_TRACE(label(s, GetParam()));
     const Image img = noise_image(s.sw, s.sh, 99);
