@@ -1,5 +1,6 @@
 // The scaler's kernels in plain C++, for every machine, and for footprints too long for the
-// vector kernels' 16-bit arithmetic (deep shrinks).
+// vector kernels' 16-bit arithmetic (deep shrinks). The loops with a fixed tap count are left
+// for the compiler to vectorise.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -13,8 +14,54 @@ constexpr int kNarrowBits = 15;  // weight precision while 32-bit sums suffice
 constexpr int kNarrowTaps = 16;  // longest footprint the narrow weights keep within 1/8 level
 constexpr int kWideBits = 30;    // weight precision for any footprint, with 64-bit sums
 
-// Layout of ColumnTable::words: per output pixel its first source pixel, its tap count, then
-// that many weights.
+// Narrow columns, ColumnTable::words: per output pixel the first of `window` source pixels,
+// then `window` weights (zero beyond its own taps), window being the longest footprint; near
+// the row's end the window starts early enough to stay inside it.
+bool prepare_padded(const AxisTaps& taps, ColumnTable& table) {
+  if (taps.max_count > kNarrowTaps) return false;
+  const int window = taps.max_count;
+  table.src_width = taps.src;
+  table.dst_width = taps.dst;
+  table.window = window;
+  table.words.clear();
+  for (int i = 0; i < taps.dst; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    const int start = std::min(taps.first[at], taps.src - window);
+    table.words.push_back(start);
+    for (int k = 0; k < window; ++k) {
+      const int tap = start + k - taps.first[at];
+      table.words.push_back(tap >= 0 && tap < taps.count[at] ? taps.weight[static_cast<std::size_t>(taps.offset[at] + tap)]
+                                                             : 0);
+    }
+  }
+  return true;
+}
+
+template <int kWindow>
+void run_padded_row(const ColumnTable& table, const std::uint8_t* src, std::uint16_t* out) {
+  constexpr int shift = kNarrowBits - kRingFraction;
+  const int window = kWindow > 0 ? kWindow : table.window;
+  const std::int32_t* word = table.words.data();
+  for (int i = 0; i < table.dst_width; ++i, out += 4, word += 1 + window) {
+    const std::uint8_t* p = src + 4 * static_cast<std::ptrdiff_t>(word[0]);
+    std::int32_t s[4] = {1 << (shift - 1), 1 << (shift - 1), 1 << (shift - 1), 1 << (shift - 1)};
+    for (int k = 0; k < window; ++k)
+      for (int c = 0; c < 4; ++c) s[c] += p[4 * k + c] * word[1 + k];
+    for (int c = 0; c < 4; ++c) out[c] = static_cast<std::uint16_t>(s[c] >> shift);
+  }
+}
+
+void run_padded(const ColumnTable& table, const std::uint8_t* const* src, std::uint16_t* const* out, int rows) {
+  const auto run = table.window == 1   ? run_padded_row<1>
+                   : table.window == 2 ? run_padded_row<2>
+                   : table.window == 3 ? run_padded_row<3>
+                   : table.window == 4 ? run_padded_row<4>
+                                       : run_padded_row<0>;
+  for (int r = 0; r < rows; ++r) run(table, src[r], out[r]);
+}
+
+// Wide columns, ColumnTable::words: per output pixel its first source pixel, its tap count,
+// then that many weights.
 bool prepare_listed(const AxisTaps& taps, ColumnTable& table) {
   table.src_width = taps.src;
   table.dst_width = taps.dst;
@@ -29,31 +76,53 @@ bool prepare_listed(const AxisTaps& taps, ColumnTable& table) {
   return true;
 }
 
-template <class Sum, int kBits>
-void run_listed_row(const ColumnTable& table, const std::uint8_t* src, std::uint16_t* out) {
-  constexpr int shift = kBits - kRingFraction;
-  constexpr Sum half = Sum{1} << (shift - 1);
-  const std::int32_t* word = table.words.data();
-  for (int i = 0; i < table.dst_width; ++i, out += 4) {
-    const std::uint8_t* p = src + 4 * static_cast<std::ptrdiff_t>(word[0]);
-    const int count = word[1];
-    const std::int32_t* w = word + 2;
-    Sum s[4] = {half, half, half, half};
-    for (int k = 0; k < count; ++k, p += 4)
-      for (int c = 0; c < 4; ++c) s[c] += static_cast<Sum>(p[c]) * w[k];
-    for (int c = 0; c < 4; ++c) out[c] = static_cast<std::uint16_t>(s[c] >> shift);
-    word += 2 + count;
+void run_listed(const ColumnTable& table, const std::uint8_t* const* src, std::uint16_t* const* out, int rows) {
+  constexpr int shift = kWideBits - kRingFraction;
+  constexpr std::int64_t half = std::int64_t{1} << (shift - 1);
+  for (int r = 0; r < rows; ++r) {
+    const std::int32_t* word = table.words.data();
+    std::uint16_t* to = out[r];
+    for (int i = 0; i < table.dst_width; ++i, to += 4) {
+      const std::uint8_t* p = src[r] + 4 * static_cast<std::ptrdiff_t>(word[0]);
+      const int count = word[1];
+      const std::int32_t* w = word + 2;
+      std::int64_t s[4] = {half, half, half, half};
+      for (int k = 0; k < count; ++k, p += 4)
+        for (int c = 0; c < 4; ++c) s[c] += static_cast<std::int64_t>(p[c]) * w[k];
+      for (int c = 0; c < 4; ++c) to[c] = static_cast<std::uint16_t>(s[c] >> shift);
+      word += 2 + count;
+    }
   }
 }
 
-template <class Sum, int kBits>
-void run_listed(const ColumnTable& table, const std::uint8_t* const* src, std::uint16_t* const* out, int rows) {
-  for (int r = 0; r < rows; ++r) run_listed_row<Sum, kBits>(table, src[r], out[r]);
+// Narrow rows: with two rows or more every weight is below 1 << 15, and every ring value too,
+// so each product is a 16-by-16-bit one, which compilers vectorise well.
+template <int kCount>
+void mix_narrow_n(const std::uint16_t* const* rows, const std::int32_t* weights, std::uint8_t* out,
+                  std::ptrdiff_t n) {
+  constexpr int shift = kNarrowBits + kRingFraction;
+  // Local copies: the byte stores below could otherwise alias the row pointers and weights.
+  const std::int16_t* row[kCount];
+  std::int16_t w[kCount];
+  for (int k = 0; k < kCount; ++k) {
+    row[k] = reinterpret_cast<const std::int16_t*>(rows[k]);
+    w[k] = static_cast<std::int16_t>(weights[k]);
+  }
+  for (std::ptrdiff_t i = 0; i < n; ++i) {
+    std::int32_t s = 1 << (shift - 1);
+    for (int k = 0; k < kCount; ++k) s += row[k][i] * w[k];
+    out[i] = static_cast<std::uint8_t>(std::min(s >> shift, 255));
+  }
+}
+
+void mix_copy(const std::uint16_t* row, std::uint8_t* out, std::ptrdiff_t n) {
+  for (std::ptrdiff_t i = 0; i < n; ++i)
+    out[i] = static_cast<std::uint8_t>(std::min((row[i] + (1 << (kRingFraction - 1))) >> kRingFraction, 255));
 }
 
 template <class Sum, int kBits>
-void mix_rows(const std::uint16_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
-              std::ptrdiff_t n, bool /*stream*/) {
+void mix_any(const std::uint16_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
+             std::ptrdiff_t n) {
   constexpr int shift = kBits + kRingFraction;
   constexpr Sum half = Sum{1} << (shift - 1);
   for (std::ptrdiff_t i = 0; i < n; ++i) {
@@ -63,16 +132,26 @@ void mix_rows(const std::uint16_t* const* rows, const std::int32_t* weights, int
   }
 }
 
-bool prepare_narrow(const AxisTaps& taps, ColumnTable& table) {
-  return taps.max_count <= kNarrowTaps && prepare_listed(taps, table);
+void mix_narrow(const std::uint16_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
+                std::ptrdiff_t n, bool /*stream*/) {
+  switch (count) {
+    case 1: return mix_copy(rows[0], out, n);
+    case 2: return mix_narrow_n<2>(rows, weights, out, n);
+    case 3: return mix_narrow_n<3>(rows, weights, out, n);
+    case 4: return mix_narrow_n<4>(rows, weights, out, n);
+    default: return mix_any<std::int32_t, kNarrowBits>(rows, weights, count, out, n);
+  }
 }
 
-const ColumnKernel narrow_columns{"portable columns", Isa::portable, kNarrowBits, prepare_narrow,
-                                  run_listed<std::int32_t, kNarrowBits>};
-const ColumnKernel wide_columns{"portable wide columns", Isa::portable, kWideBits, prepare_listed,
-                                run_listed<std::int64_t, kWideBits>};
-const RowKernel narrow_rows{"portable rows", Isa::portable, kNarrowBits, kNarrowTaps, mix_rows<std::int32_t, kNarrowBits>};
-const RowKernel wide_rows{"portable wide rows", Isa::portable, kWideBits, INT_MAX, mix_rows<std::int64_t, kWideBits>};
+void mix_wide(const std::uint16_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
+              std::ptrdiff_t n, bool /*stream*/) {
+  mix_any<std::int64_t, kWideBits>(rows, weights, count, out, n);
+}
+
+const ColumnKernel narrow_columns{"portable columns", Isa::portable, kNarrowBits, prepare_padded, run_padded};
+const ColumnKernel wide_columns{"portable wide columns", Isa::portable, kWideBits, prepare_listed, run_listed};
+const RowKernel narrow_rows{"portable rows", Isa::portable, kNarrowBits, kNarrowTaps, mix_narrow};
+const RowKernel wide_rows{"portable wide rows", Isa::portable, kWideBits, INT_MAX, mix_wide};
 
 }  // namespace
 
