@@ -10,8 +10,9 @@
 //   position (i + 0.5)·sw/dw − 0.5, clamped to [0, sw − 1], where position j is the centre of
 //   source pixel j; it mixes the two source pixels around that position by their nearness;
 // - equal lengths: a copy.
-// Pixel centres sit at half-integers in both images, so the two images' edges line up exactly
-// and the result never reads a pixel outside the source rectangle, not even at its borders.
+// Pixel centres sit at half-integers in both images (pixel j spans [j, j+1)), so the edges of
+// the two images line up exactly; growing clamps to the outermost source centres, so no pixel
+// outside the source rectangle is ever read or mixed in, not even at its borders.
 //
 // Accuracy: the weights are fixed point, summing exactly to one for every output pixel, and
 // each result is rounded to nearest, so a constant rectangle scales to exactly that constant

@@ -252,7 +252,7 @@ GW_AVX2 void run_columns(const ColumnTable& table, const std::uint8_t* const* sr
     run_slots<8>(table, src, out, rows);
 }
 
-// Rows: 16 ring values at a time, each row's product rounded by pmulhrsw to the ring's 7
+// Rows: 16 ring values a register, each row's product rounded by pmulhrsw to the ring's 7
 // fraction bits, so with at most kMaxRows rows the sum stays within 1/16 of a level.
 constexpr int kMaxRows = 16;
 constexpr int kRowBits = 15;

@@ -178,7 +178,7 @@ GW_AVX512 void run_columns(const ColumnTable& table, const std::uint8_t* const* 
     run_window<32>(table, src, out, rows);
 }
 
-// Rows: as the AVX2 kernel, 32 ring values at a time.
+// Rows: as the AVX2 kernel, 64 ring values (two registers) at a time.
 constexpr int kMaxRows = 16;
 constexpr int kRowBits = 15;
 

@@ -50,11 +50,11 @@ void make_taps(int src, int dst, int bits, AxisTaps& taps);
 const ColumnKernel* avx512_column_kernel();
 const ColumnKernel* avx2_column_kernel();       // footprints that fit its windows
 const ColumnKernel* avx2_pair_column_kernel();  // up to 8 taps
-const ColumnKernel* portable_column_kernel();       // up to kPortableNarrowTaps taps
+const ColumnKernel* portable_column_kernel();       // up to 16 taps
 const ColumnKernel* portable_wide_column_kernel();  // any number of taps
 const RowKernel* avx512_row_kernel();
 const RowKernel* avx2_row_kernel();
-const RowKernel* portable_row_kernel();
-const RowKernel* portable_wide_row_kernel();
+const RowKernel* portable_row_kernel();       // up to 16 rows
+const RowKernel* portable_wide_row_kernel();  // any number of rows
 
 }  // namespace gladewend::scaler_detail
