@@ -155,6 +155,8 @@ const Sizes kSizes[] = {
     {2, 2, 1, 1, "two by two to one pixel"},
     {1, 1, 5, 4, "one pixel spread"},
     {17, 1, 4, 3, "one source row"},
+    {1, 30, 6, 7, "one source column"},
+    {50, 3, 1, 5, "one output column"},
 };
 
 std::string label(const Sizes& s, const std::string& isa) {
