@@ -285,10 +285,14 @@ GW_AVX2 void mix_rows_n(const std::uint16_t* const* rows, const __m256i* w, int 
                         std::ptrdiff_t n, bool stream) {
   std::ptrdiff_t i = 0;
   if (stream && n >= 32) {
-    // The bytes before the first 32-byte boundary go out with an ordinary store, which the
-    // first streamed piece then overlaps with the same values.
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), mix32<kCount>(rows, w, count, 0));
+    // The bytes before the first 32-byte boundary go out with ordinary stores that stop there:
+    // a cache line written both ways would be fetched only to be evicted again.
     i = static_cast<std::ptrdiff_t>((0 - reinterpret_cast<std::uintptr_t>(out)) & 31);
+    if (i > 0) {
+      alignas(32) std::uint8_t head[32];
+      _mm256_store_si256(reinterpret_cast<__m256i*>(head), mix32<kCount>(rows, w, count, 0));
+      std::memcpy(out, head, static_cast<std::size_t>(i));
+    }
     for (; i + 32 <= n; i += 32)
       _mm256_stream_si256(reinterpret_cast<__m256i*>(out + i), mix32<kCount>(rows, w, count, i));
   } else {

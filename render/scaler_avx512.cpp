@@ -208,10 +208,10 @@ GW_AVX512 void mix_rows_n(const std::uint16_t* const* rows, const __m512i* w, in
                           std::ptrdiff_t n, bool stream) {
   std::ptrdiff_t i = 0;
   if (stream && n >= 64) {
-    // The bytes before the first 64-byte boundary go out with an ordinary store, which the
-    // first streamed piece then overlaps with the same values.
-    _mm512_storeu_si512(out, mix64<kCount>(rows, w, count, 0));
+    // The bytes before the first 64-byte boundary go out with an ordinary store that stops
+    // there: a cache line written both ways would be fetched only to be evicted again.
     i = static_cast<std::ptrdiff_t>((0 - reinterpret_cast<std::uintptr_t>(out)) & 63);
+    if (i > 0) _mm512_mask_storeu_epi8(out, (__mmask64{1} << i) - 1, mix64<kCount>(rows, w, count, 0));
     for (; i + 64 <= n; i += 64)
       _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i), mix64<kCount>(rows, w, count, i));
   } else {
