@@ -1,11 +1,13 @@
 // The smooth scaler's speed on the frames the saver draws, beside the floor of copying one
-// 1920 × 1080 frame with memcpy. Every case reports, besides time per frame, its ns per output
-// pixel and its time as a multiple of the floor ("x_floor") measured in the same run.
+// 1920 × 1080 frame with memcpy. Every case reports, besides wall-clock time per frame, its ns
+// per output pixel and its time as a multiple of the floor ("x_floor") measured in the same run.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -34,6 +36,19 @@ Image make_image(int w, int h) {
   for (auto& b : img.px) b = static_cast<std::uint8_t>(rng());
   return img;
 }
+
+// A frame buffer aligned as SDL aligns surface pixels for vector code.
+struct Frame {
+  static constexpr std::align_val_t kAlign{64};
+  struct Free {
+    void operator()(std::uint8_t* p) const { ::operator delete[](p, kAlign); }
+  };
+  std::unique_ptr<std::uint8_t[], Free> bytes;
+  PixelTarget view;
+  Frame(int w, int h)
+      : bytes(static_cast<std::uint8_t*>(::operator new[](static_cast<std::size_t>(w) * h * 4, kAlign))),
+        view{bytes.get(), w, h, std::ptrdiff_t{w} * 4} {}
+};
 
 const Image& plate() {
   static const Image img = make_image(kPlateWidth, kPlateHeight);
@@ -70,7 +85,7 @@ void BM_memcpy_floor(benchmark::State& state) {
   floor_seconds = seconds / static_cast<double>(state.iterations());
   report(state, double{kFrameWidth} * kFrameHeight);
 }
-BENCHMARK(BM_memcpy_floor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_memcpy_floor)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // A crop of cw × ch read in place, centred in the plate, scaled to dw × dh.
 void BM_scale(benchmark::State& state, int cw, int ch, int dw, int dh, const std::string& isa) {
@@ -82,10 +97,9 @@ void BM_scale(benchmark::State& state, int cw, int ch, int dw, int dh, const std
   const Image& p = plate();
   const int cx = (p.width - cw) / 2, cy = (p.height - ch) / 2;
   const PixelRect src{p.px.data() + cy * p.stride() + cx * 4, cw, ch, p.stride()};
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(dw) * dh * 4);
-  const PixelTarget dst{out.data(), dw, dh, std::ptrdiff_t{dw} * 4};
+  const Frame out(dw, dh);
   for (auto _ : state) {
-    scaler.scale(src, dst);
+    scaler.scale(src, out.view);
     benchmark::ClobberMemory();
   }
   state.SetLabel(ScalerInstructionSet::kernels(scaler));
@@ -97,13 +111,12 @@ void BM_scale(benchmark::State& state, int cw, int ch, int dw, int dh, const std
 void BM_scale_every_frame_a_new_size(benchmark::State& state) {
   SmoothScaler scaler;
   const Image& p = plate();
-  std::vector<std::uint8_t> out(std::size_t{kFrameWidth} * kFrameHeight * 4);
-  const PixelTarget dst{out.data(), kFrameWidth, kFrameHeight, std::ptrdiff_t{kFrameWidth} * 4};
+  const Frame out(kFrameWidth, kFrameHeight);
   int step = 0;
   for (auto _ : state) {
     const int cw = 2400 - step % 449, ch = cw * 9 / 16;
     const PixelRect src{p.px.data(), cw, ch, p.stride()};
-    scaler.scale(src, dst);
+    scaler.scale(src, out.view);
     benchmark::ClobberMemory();
     ++step;
   }
@@ -127,9 +140,11 @@ const bool registered = [] {
     for (const Case& c : kCases)
       benchmark::RegisterBenchmark(("BM_scale/" + std::string(c.name) + "/" + isa).c_str(), BM_scale, c.cw, c.ch,
                                    c.dw, c.dh, isa)
-          ->Unit(benchmark::kMicrosecond);
+          ->Unit(benchmark::kMicrosecond)
+          ->UseRealTime();
   benchmark::RegisterBenchmark("BM_scale_every_frame_a_new_size/->1920x1080", BM_scale_every_frame_a_new_size)
-      ->Unit(benchmark::kMicrosecond);
+      ->Unit(benchmark::kMicrosecond)
+      ->UseRealTime();
   return true;
 }();
 
