@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "mote_field.h"
@@ -25,6 +26,8 @@ class Motes {
   void step(SDL_Surface* screen, const RidePlate& plate, double dt, double veil);
 
  private:
+  std::array<std::vector<std::uint8_t>, 3> masks_;  // each sprite's alphas, for our own blend
+
   void blend(SDL_Surface* screen, const MoteDraw& d);
 };
 

@@ -101,8 +101,12 @@ case_fullscreen() {
   grep -q "Height: 1024$" <<<"$info" || fail "full screen height: $info"
   sleep 1
   "$XPROBE" shot "$WORK/root.png" || fail "screenshot"
-  read -r w h r g b sd < <("$PNGSTAT" "$WORK/root.png")
-  [ "$r $g $b $sd" = "40.0 90.0 30.0 0.0" ] || fail "screen is not the plate's colour: $r $g $b sd $sd"
+  # Every pixel is the plate's colour, but for the few that a faint mote brightens.
+  read -r exact below total < <("$PNGSTAT" "$WORK/root.png" near 40 90 30 0)
+  read -r faint below_faint _ < <("$PNGSTAT" "$WORK/root.png" near 40 90 30 20)
+  [ "$total" -eq $((1280 * 1024)) ] || fail "screenshot has $total pixels"
+  [ "$below" -eq 0 ] && [ "$faint" -eq "$total" ] || fail "pixels off the plate's colour: $((total - faint))"
+  [ $((exact * 100)) -ge $((total * 99)) ] || fail "only $exact of $total pixels are the plate's colour"
   xdotool key q
   expect_exit 0 10
 }

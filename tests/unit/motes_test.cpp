@@ -96,7 +96,9 @@ TEST_F(MotesOverAFlatPlate, ShowFaintWarmSpecksAroundTheFocus) {
       if (c.r == kPlate.r && c.g == kPlate.g && c.b == kPlate.b) continue;
       ++changed;
       ASSERT_LE(c.r, max_r) << x << "," << y;
-      ASSERT_GE(c.r, kPlate.r);
+      ASSERT_GE(c.r, kPlate.r);  // a glow only brightens, even its faintest ring
+      ASSERT_GE(c.g, kPlate.g);
+      ASSERT_GE(c.b, kPlate.b);
       ASSERT_GE(c.r - kPlate.r, c.b - kPlate.b) << "not warm at " << x << "," << y;  // the motes are warm white
       ASSERT_LT(std::hypot(x - focus.x, y - focus.y), scene.motes.maxr * 1.1 + 10);
     }
