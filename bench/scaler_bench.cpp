@@ -67,11 +67,16 @@ double measure_floor() {
   return best;
 }
 
-void report(benchmark::State& state, double output_pixels) {
+// Wall-clock seconds from `start` to now, per iteration of `state`.
+double seconds_per_frame(const benchmark::State& state, std::chrono::steady_clock::time_point start) {
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return seconds / static_cast<double>(state.iterations());
+}
+
+void report(benchmark::State& state, double frame_seconds, double output_pixels) {
   if (floor_seconds == 0) floor_seconds = measure_floor();
-  using benchmark::Counter;
-  state.counters["x_floor"] = Counter(floor_seconds, Counter::kIsIterationInvariantRate | Counter::kInvert);
-  state.counters["ns_per_px"] = Counter(output_pixels * 1e-9, Counter::kIsIterationInvariantRate | Counter::kInvert);
+  state.counters["x_floor"] = frame_seconds / floor_seconds;
+  state.counters["ns_per_px"] = frame_seconds * 1e9 / output_pixels;
 }
 
 void BM_memcpy_floor(benchmark::State& state) {
@@ -81,9 +86,8 @@ void BM_memcpy_floor(benchmark::State& state) {
     std::memcpy(b.data(), a.data(), a.size());
     benchmark::ClobberMemory();
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  floor_seconds = seconds / static_cast<double>(state.iterations());
-  report(state, double{kFrameWidth} * kFrameHeight);
+  floor_seconds = seconds_per_frame(state, t0);
+  report(state, floor_seconds, double{kFrameWidth} * kFrameHeight);
 }
 BENCHMARK(BM_memcpy_floor)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -98,12 +102,13 @@ void BM_scale(benchmark::State& state, int cw, int ch, int dw, int dh, const std
   const int cx = (p.width - cw) / 2, cy = (p.height - ch) / 2;
   const PixelRect src{p.px.data() + cy * p.stride() + cx * 4, cw, ch, p.stride()};
   const Frame out(dw, dh);
+  const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) {
     scaler.scale(src, out.view);
     benchmark::ClobberMemory();
   }
+  report(state, seconds_per_frame(state, t0), static_cast<double>(dw) * dh);
   state.SetLabel(ScalerInstructionSet::kernels(scaler));
-  report(state, static_cast<double>(dw) * dh);
 }
 
 // The zoom of the ride: the crop shrinks by a pixel or so every few frames, and each new size
@@ -113,6 +118,7 @@ void BM_scale_every_frame_a_new_size(benchmark::State& state) {
   const Image& p = plate();
   const Frame out(kFrameWidth, kFrameHeight);
   int step = 0;
+  const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) {
     const int cw = 2400 - step % 449, ch = cw * 9 / 16;
     const PixelRect src{p.px.data(), cw, ch, p.stride()};
@@ -120,8 +126,8 @@ void BM_scale_every_frame_a_new_size(benchmark::State& state) {
     benchmark::ClobberMemory();
     ++step;
   }
+  report(state, seconds_per_frame(state, t0), double{kFrameWidth} * kFrameHeight);
   state.SetLabel(ScalerInstructionSet::kernels(scaler));
-  report(state, double{kFrameWidth} * kFrameHeight);
 }
 
 struct Case {
