@@ -1,0 +1,60 @@
+// Whole frames: the veil blend over a 1920 × 1080 frame, and one Scene step of the saver at
+// 1920 × 1080 with the real painting, in the sun shaft (veil drawn) and outside it.
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "bench_frames.h"
+#include "frame_delta.h"
+#include "scene.h"
+#include "veil_blend.h"
+
+namespace gladewend::bench {
+namespace {
+
+constexpr std::uint32_t kVeil = 0x00fff1cd;  // the sun veil's cream as an RGB888 pixel
+constexpr int kVeilOpacity = 150;            // of 255: the shaft's brightest moment
+
+void veil_blend(benchmark::State& state) {
+  Frame frame(kFrameWidth, kFrameHeight);
+  std::memset(frame.bytes.get(), 90, static_cast<std::size_t>(frame.stride()) * kFrameHeight);
+  for (auto _ : state) {
+    blend_toward(frame.bytes.get(), kFrameWidth, kFrameHeight, frame.stride(), kVeil, kVeilOpacity);
+    benchmark::ClobberMemory();
+  }
+  set_output_pixels(state, double{kFrameWidth} * kFrameHeight);
+}
+
+// The saver's frames from t0 on at 30 per second, one second of them over and over, so the
+// crop moves and changes size as in the ride.
+void scene_step(benchmark::State& state, double t0) {
+  // As on an X display: the window surface is 32-bit RGB without alpha.
+  SDL_Surface* raw = SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, SDL_PIXELFORMAT_RGB888);
+  if (!raw) {
+    state.SkipWithError(SDL_GetError());
+    return;
+  }
+  const SurfacePtr screen(raw);
+  Scene scene(GLADEWEND_PLATE_PATH, kFrameWidth, kFrameHeight, screen->format->format);
+  _dt = 1.0 / 30;
+  int frame = 0;
+  for (auto _ : state) {
+    scene.step(screen.get(), t0 + (frame % 30) / 30.0);
+    benchmark::ClobberMemory();
+    ++frame;
+  }
+  set_output_pixels(state, double{kFrameWidth} * kFrameHeight);
+}
+
+const bool registered = [] {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);  // nothing here needs a display
+  add_case("veil blend 1920x1080 at 150/ours", veil_blend);
+  add_case("Scene step 1920x1080, sun shaft t=40..41s, veil and motes/ours", scene_step, 40.0);
+  add_case("Scene step 1920x1080, ride t=10..11s, motes/ours", scene_step, 10.0);
+  return true;
+}();
+
+}  // namespace
+}  // namespace gladewend::bench
