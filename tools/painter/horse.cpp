@@ -1,6 +1,7 @@
 // The horse seen from the saddle: neck running down to the bottom edge, mane falling to the
 // right, the poll with its forelock, two ears against the bright path, the bridle's crownpiece.
 #include <cmath>
+#include <vector>
 
 #include "lighting.h"
 #include "mathx.h"
@@ -49,31 +50,79 @@ void paint_neck(Scene& s, const View& v, uint64_t seed) {
              });
 }
 
-// Mane hair: dark strands from the crest down the right side of the neck.
-void paint_mane(Scene& s, const View& v, uint64_t seed) {
+// Mane hair: locks rooted along the crest that arch over it and fall down the right side of
+// the neck, each a dark mass of a few strands with wisps at its end. Painted from the poll
+// toward the rider, so each lock lies over the ends of the one before, and each casts a soft
+// shadow on the coat beside it.
+struct Lock {
+  P2 root, bend, tip;
+  double width;  // heights, at the root
+  double tone;   // 0 near-black .. 1 dark brown
+  double glint;  // how much the backlight catches it
+  double t;      // 0 at the poll .. 1 at the bottom edge
+};
+
+std::vector<Lock> make_locks(uint64_t seed) {
   Rng rng(seed ^ 0x6D616E65ull);
-  const int strands = 420;
-  for (int i = 0; i < strands; ++i) {
-    const double t = std::pow(rng.unit(), 0.8);
-    const double y0 = kPoll + 0.035 + t * (1.04 - kPoll - 0.035);
-    const double x0 = neck_centre(y0) + 0.008 + rng.range(-0.014, 0.01);
-    const double reach = (0.05 + 0.2 * neck_t(y0)) * rng.range(0.55, 1.1);
-    const double droop = rng.range(0.35, 0.8);
-    const P2 a{x0, y0};
-    const P2 b{x0 + reach, y0 + reach * droop};
-    const P2 c{x0 + reach * 0.55, y0 + reach * rng.range(-0.15, 0.2)};
-    const double w = rng.range(0.003, 0.007) * (0.7 + 0.6 * neck_t(y0));
-    const double tone = rng.unit();
-    const double glint = rng.unit();
-    draw_band(s, v, bezier(a, c, b, 10), w, w * 0.35, kMane, kHorseDepth - 0.1f, 0.95,
-              [&](double along, double across) {
-                Rgb col = mix(kDark, rgb8(82, 56, 40), tone * 0.8);
-                // Backlit hair: a golden sheen on the crest side, strongest near the head.
-                const double sheen = (1 - along) * (1 - std::fabs(across)) * smoothstep(0.6, 1.0, glint) *
-                                     (1.0 - 0.7 * neck_t(y0));
-                return col + rgb8(230, 170, 90) * (0.5 * sheen);
-              });
+  std::vector<Lock> locks;
+  const int count = 46;
+  for (int i = 0; i < count; ++i) {
+    const double u = (i + rng.range(0.0, 0.9)) / count;
+    const double y0 = kPoll + 0.04 + u * (1.03 - kPoll - 0.04);
+    const double t = neck_t(y0);
+    const double x0 = neck_centre(y0) + rng.range(-0.006, 0.002);
+    const double reach = (0.05 + 0.22 * t) * rng.range(0.7, 1.2);
+    const double droop = rng.range(0.45, 0.85) + 0.2 * t;
+    const double lift = rng.range(0.12, 0.35);  // how high it arches over the crest
+    const P2 root{x0, y0};
+    const P2 tip{x0 + reach, y0 + reach * droop};
+    const P2 bend{x0 + reach * rng.range(0.4, 0.65), y0 - reach * lift};
+    locks.push_back({root, bend, tip, (0.008 + 0.013 * t) * rng.range(0.8, 1.25), rng.unit(), rng.unit(), t});
   }
+  return locks;
+}
+
+void paint_lock(Scene& s, const View& v, const Lock& k, Rng& rng) {
+  const float depth = kHorseDepth - 0.1f;
+  // The lock's shadow on the coat, a little below it.
+  const P2 off{0.1 * k.width, 0.45 * k.width};
+  draw_band(s, v, bezier(k.root + off, k.bend + off, k.tip + off, 10), 1.2 * k.width, 0.2 * k.width, kHorse,
+            depth + 0.05f, 0.3, [](double, double) { return rgb8(40, 20, 12); });
+  const Rgb base = mix(rgb8(26, 18, 15), rgb8(70, 46, 32), k.tone);
+  // Backlit hair: the side of each strand turned to the light ahead shines along its length,
+  // most where it arches over the crest and near the head.
+  const double sheen = (0.35 + 0.65 * smoothstep(0.2, 1.0, k.glint)) * (1.0 - 0.55 * k.t);
+  const auto hair = [&](Rgb col, double along, double across, double gloss) {
+    const double round = 1.0 - 0.2 * across * across;
+    const double streak = std::exp(-std::pow((across + 0.35) / 0.3, 2)) * smoothstep(0.95, 0.3, along);
+    // Toward their ends the hairs thin out and let the light through: warmer, lighter.
+    const Rgb c = mix(col, rgb8(112, 70, 42), 0.5 * smoothstep(0.45, 1.0, along));
+    return c * round + rgb8(226, 164, 92) * (gloss * sheen * streak);
+  };
+  draw_band(s, v, bezier(k.root, k.bend, k.tip, 12), 0.75 * k.width, 0.1 * k.width, kMane, depth, 0.9,
+            [&](double along, double across) { return hair(base, along, across, 0.3); });
+  // Strands inside the lock; toward the end they part and run on past it as wisps on the coat.
+  const int strands = 8;
+  const P2 dir = (k.tip - k.bend) * (1.0 / std::max(len(k.tip - k.bend), 1e-9));
+  const P2 normal{-dir.y, dir.x};
+  for (int j = 0; j < strands; ++j) {
+    const double across = (j + 0.5) / strands * 2 - 1;
+    const double longer = rng.range(0.9, 1.4);
+    const P2 spread = normal * (across * k.width * rng.range(1.0, 3.2)) + dir * (k.width * rng.range(-1.0, 1.0));
+    const P2 tip = k.bend + (k.tip - k.bend) * longer + spread;
+    const P2 root = k.root + normal * (0.5 * across * k.width);
+    const P2 bend = k.bend + normal * (0.7 * across * k.width);
+    const Rgb col = mix(base, rgb8(118, 82, 52), std::pow(rng.unit(), 1.5) * 0.8);
+    const double w = k.width * rng.range(0.12, 0.26);
+    const double gloss = rng.range(0.3, 0.9);
+    draw_band(s, v, bezier(root, bend, tip, 10), w, 0.08 * w, kMane, depth, 0.92,
+              [&](double along, double a) { return hair(col, along, a, gloss); });
+  }
+}
+
+void paint_mane(Scene& s, const View& v, uint64_t seed) {
+  Rng rng(seed ^ 0x6C6F636Bull);
+  for (const Lock& k : make_locks(seed)) paint_lock(s, v, k, rng);
 }
 
 struct Ear {

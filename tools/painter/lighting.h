@@ -8,11 +8,8 @@
 
 namespace painter {
 
-// `n` is the outward normal of the outline, `inside` how far in from it (heights) and `round`
-// the width of the rounding: near the outline the surface turns away from the eye.
-inline Rgb light_near(Rgb albedo, P2 n, double inside, double round, double sun = 1.0) {
-  const double tilt = std::exp(-std::max(inside, 0.0) / round);
-  const double nx = n.x * tilt, ny = n.y * tilt, nz = std::sqrt(std::max(0.0, 1 - tilt * tilt));
+// `n` is a unit surface normal in picture terms: x right, y down, z toward the eye.
+inline Rgb light_normal(Rgb albedo, double nx, double ny, double nz, double sun = 1.0) {
   const double back = std::max(0.0, -0.62 * ny - 0.78 * nz + 0.35 * nz);  // toward the sun, up and away
   const double sky = std::max(0.0, -ny * 0.9 + 0.4 * nz);
   const double front = std::max(0.0, nz) * 0.25;
@@ -20,6 +17,13 @@ inline Rgb light_near(Rgb albedo, P2 n, double inside, double round, double sun 
   const Rgb sky_c = rgb8(130, 150, 140) * (0.75 * sky);
   return albedo * (sun_c + sky_c + rgb8(210, 190, 170) * front + rgb8(40, 40, 44)) +
          rgb8(255, 200, 130) * (0.25 * back * back * sun * std::fabs(nx));
+}
+
+// `n` is the outward normal of the outline, `inside` how far in from it (heights) and `round`
+// the width of the rounding: near the outline the surface turns away from the eye.
+inline Rgb light_near(Rgb albedo, P2 n, double inside, double round, double sun = 1.0) {
+  const double tilt = std::exp(-std::max(inside, 0.0) / round);
+  return light_normal(albedo, n.x * tilt, n.y * tilt, std::sqrt(std::max(0.0, 1 - tilt * tilt)), sun);
 }
 
 }  // namespace painter
