@@ -9,6 +9,9 @@ namespace {
 // a mistyped size cannot ask for gigabytes of canvas.
 constexpr int kMinSide = 2;
 constexpr int kMaxSide = 16384;
+// Icons from the smallest size desktops list (16) to the largest worth cutting from the plate.
+constexpr int kMinIcon = 16;
+constexpr int kMaxIcon = 1024;
 
 bool parse_int(const std::string& text, int& out) {
   const char* end = text.data() + text.size();
@@ -29,10 +32,19 @@ bool parse_seed(const std::string& text, uint64_t& seed) {
   return !text.empty() && ec == std::errc{} && p == end;
 }
 
+// Options that are each fine but make no sense together.
+std::string combination_error(const Options& o) {
+  if (o.from.empty()) return {};
+  if (o.icon == 0) return "painter: --from cuts an icon and needs --icon SIZE";
+  if (o.painting_set) return "painter: --size and --seed shape a painting; an icon --from a plate uses that plate as it is";
+  return {};
+}
+
 }  // namespace
 
 std::string usage() {
-  return "usage: painter [-o PATH] [--size WxH] [--seed N]  (defaults: plate.png, 2400x1800, 583)";
+  return "usage: painter [-o PATH] [--size WxH] [--seed N] [--icon SIZE [--from PLATE]]  (defaults: plate.png, "
+         "2400x1800, 583; --icon writes a SIZE x SIZE icon cut from PLATE or from the painting)";
 }
 
 ParsedOptions parse_options(const std::vector<std::string>& args) {
@@ -51,16 +63,27 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
       if (!parse_size(args[i + 1], o.width, o.height))
         return {o, "painter: bad size '" + args[i + 1] +
                        "' (expected WxH, each side from 2 to 16384, e.g. 2400x1800)"};
+      o.painting_set = true;
       ++i;
     } else if (a == "--seed") {
       if (!has_value || !parse_seed(args[i + 1], o.seed))
         return {o, "painter: bad seed '" + (has_value ? args[i + 1] : std::string()) +
                        "' (expected a non-negative integer)"};
+      o.painting_set = true;
       ++i;
+    } else if (a == "--icon") {
+      if (!has_value || !parse_int(args[i + 1], o.icon) || o.icon < kMinIcon || o.icon > kMaxIcon)
+        return {o, "painter: bad icon size '" + (has_value ? args[i + 1] : std::string()) +
+                       "' (expected a whole number of pixels from 16 to 1024, e.g. 48)"};
+      ++i;
+    } else if (a == "--from") {
+      if (!has_value || args[i + 1].empty()) return {o, "painter: --from needs the path of a plate PNG"};
+      o.from = args[++i];
     } else {
       return {o, "painter: unknown option '" + a + "'; " + usage()};
     }
   }
+  r.error = combination_error(o);
   return r;
 }
 

@@ -12,6 +12,9 @@ struct Options {
   int height = 1800;  // pixels
   uint64_t seed = 583;
   bool help = false;
+  int icon = 0;       // pixels; non-zero: write the desktop icon of this size instead of the plate
+  std::string from;   // plate to cut the icon from; empty: paint it
+  bool painting_set = false;  // --size or --seed given, which only painting uses
 };
 
 struct ParsedOptions {

@@ -24,6 +24,9 @@ void on_error(png_structp png, png_const_charp msg) {
 }
 void on_warning(png_structp, png_const_charp) {}
 
+// Larger pictures than the painter would paint are refused before any memory is taken for them.
+constexpr int kMaxReadSide = 16384;
+
 bool write_rows(std::FILE* f, const Picture& pic, png_bytepp rows, ErrorSink* sink) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, sink, on_error, on_warning);
   if (!png) return false;
@@ -58,11 +61,19 @@ bool read_rows(std::FILE* f, Picture* pic, std::vector<png_bytep>* rows, int* co
   pic->h = static_cast<int>(png_get_image_height(png, info));
   *colour_type = png_get_color_type(png, info);
   *bit_depth = png_get_bit_depth(png, info);
-  if (*colour_type != PNG_COLOR_TYPE_RGB || *bit_depth != 8) {
-    std::snprintf(sink->text, sizeof sink->text, "not an 8-bit RGB PNG");
+  if (pic->w > kMaxReadSide || pic->h > kMaxReadSide) {
+    std::snprintf(sink->text, sizeof sink->text, "%d x %d pixels is larger than %d on a side", pic->w, pic->h,
+                  kMaxReadSide);
     png_destroy_read_struct(&png, &info, nullptr);
     return false;
   }
+  // Whatever the file holds (palette, grey, alpha, 16 bits), hand back 8-bit RGB.
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_strip_alpha(png);
+  png_set_gray_to_rgb(png);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
   pic->rgb.resize(static_cast<std::size_t>(pic->w) * pic->h * 3);
   rows->resize(static_cast<std::size_t>(pic->h));
   for (int y = 0; y < pic->h; ++y)

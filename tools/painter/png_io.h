@@ -11,8 +11,9 @@ namespace painter {
 // otherwise a one-line reason that names the path.
 std::string write_png(const std::string& path, const Picture& pic);
 
-// Reads an 8-bit RGB PNG back (used by the tests). On failure returns an empty picture and
-// sets `error`. `colour_type` and `bit_depth` report the file's header as stored.
+// Reads a PNG of any colour type and depth as 8-bit RGB, alpha dropped (plates to cut icons
+// from, and the tests' read-back). On failure returns an empty picture and sets `error` to a
+// one-line reason naming the path. `colour_type` and `bit_depth` report the header as stored.
 Picture read_png(const std::string& path, std::string& error, int* colour_type = nullptr,
                  int* bit_depth = nullptr);
 
