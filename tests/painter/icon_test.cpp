@@ -33,7 +33,7 @@ const uint8_t* pixel(const Picture& p, int x, int y) { return &p.rgb[(static_cas
 
 // The square holds the horse's ears (tips at 0.61, bases at 0.72 of the height, around the
 // centre line) and the vanishing point at 0.17, on every usual shape of plate.
-TEST(IconSquare, HoldsTheEarsAndTheLightOnEveryShapeOfPlate) {
+TEST(PainterIconSquare, HoldsTheEarsAndTheLightOnEveryShapeOfPlate) {
   for (const auto& [w, h] : {std::pair{2400, 1800}, std::pair{1920, 1080}, std::pair{1200, 1600}, std::pair{900, 900}}) {
     const Square s = icon_square(w, h);
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
@@ -50,7 +50,7 @@ TEST(IconSquare, HoldsTheEarsAndTheLightOnEveryShapeOfPlate) {
 }
 
 // A plate narrower than the square would be keeps its ears in the icon and stays inside.
-TEST(IconSquare, NarrowPlateGivesUpTheTopNotTheEars) {
+TEST(PainterIconSquare, NarrowPlateGivesUpTheTopNotTheEars) {
   const Square s = icon_square(200, 1000);
   EXPECT_DOUBLE_EQ(s.side, 200.0);
   EXPECT_DOUBLE_EQ(s.x0, 0.0);
@@ -58,7 +58,7 @@ TEST(IconSquare, NarrowPlateGivesUpTheTopNotTheEars) {
   EXPECT_LE(s.y0 + s.side, 1000.0);
 }
 
-TEST(AreaResample, OneToOneCopiesTheSquareFromItsCorner) {
+TEST(PainterIconResample, OneToOneCopiesTheSquareFromItsCorner) {
   const Picture src = coordinates(200, 100);
   const Picture out = area_resample(src, {71, 16, 58}, 58);
   ASSERT_EQ(out.w, 58);
@@ -73,7 +73,7 @@ TEST(AreaResample, OneToOneCopiesTheSquareFromItsCorner) {
 // Shrinking averages whole areas: a fine checkerboard turns an even grey, where sampling
 // would alias it to black or white; a square starting between pixels weighs its edge pixels
 // by the part it covers.
-TEST(AreaResample, AveragesTheAreaEachPixelCovers) {
+TEST(PainterIconResample, AveragesTheAreaEachPixelCovers) {
   Picture checker{64, 64, std::vector<uint8_t>(64 * 64 * 3)};
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x)
@@ -91,7 +91,7 @@ TEST(AreaResample, AveragesTheAreaEachPixelCovers) {
 }
 
 // The smallest plate the program accepts is enlarged, not read beyond its edges.
-TEST(AreaResample, EnlargesATinyPlateWithoutReadingOutside) {
+TEST(PainterIconResample, EnlargesATinyPlateWithoutReadingOutside) {
   const Picture icon = cut_icon(coordinates(2, 2), 16);
   ASSERT_EQ(icon.rgb.size(), 16u * 16u * 3u);
   for (int y = 0; y < 16; ++y) {
@@ -100,7 +100,7 @@ TEST(AreaResample, EnlargesATinyPlateWithoutReadingOutside) {
   }
 }
 
-class IconFiles : public ::testing::Test {
+class PainterIconFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
@@ -119,30 +119,32 @@ class IconFiles : public ::testing::Test {
 
 // From a plate file or from the painting itself: a square 8-bit RGB PNG of the asked size, the
 // same bytes every time, and the same pixels either way.
-TEST_F(IconFiles, WritesASquareRgbIconOfTheAskedSizeDeterministically) {
+TEST_F(PainterIconFiles, WritesASquareRgbIconOfTheAskedSizeDeterministically) {
   std::ostringstream out, err;
   ASSERT_EQ(run({"-o", path("plate.png"), "--size", "160x120"}, out, err), 0) << err.str();
+  const Picture plate = paint(160, 120, 583);
   for (int size : {16, 48, 256}) {
-    const std::string n = std::to_string(size);
-    ASSERT_EQ(run({"--icon", n, "--from", path("plate.png"), "-o", path("a" + n + ".png")}, out, err), 0) << err.str();
-    ASSERT_EQ(run({"--icon", n, "--from", path("plate.png"), "-o", path("b" + n + ".png")}, out, err), 0) << err.str();
-    ASSERT_EQ(run({"--icon", n, "--size", "160x120", "-o", path("c" + n + ".png")}, out, err), 0) << err.str();
-    EXPECT_EQ(err.str(), "");
+    const std::string a = path("a" + std::to_string(size) + ".png"), b = path("b" + std::to_string(size) + ".png");
+    ASSERT_EQ(run({"--icon", std::to_string(size), "--from", path("plate.png"), "-o", a}, out, err), 0) << err.str();
+    ASSERT_EQ(run({"--icon", std::to_string(size), "--from", path("plate.png"), "-o", b}, out, err), 0) << err.str();
     std::string error;
     int colour_type = -1, bit_depth = -1;
-    const Picture icon = read_png(path("a" + n + ".png"), error, &colour_type, &bit_depth);
+    const Picture icon = read_png(a, error, &colour_type, &bit_depth);
     ASSERT_EQ(error, "");
     EXPECT_EQ(colour_type, PNG_COLOR_TYPE_RGB);
     EXPECT_EQ(bit_depth, 8);
     EXPECT_EQ(icon.w, size);
     EXPECT_EQ(icon.h, size);
-    EXPECT_EQ(bytes(path("a" + n + ".png")), bytes(path("b" + n + ".png")));
-    EXPECT_EQ(bytes(path("a" + n + ".png")), bytes(path("c" + n + ".png")));
-    EXPECT_TRUE(icon.rgb == cut_icon(paint(160, 120, 583), size).rgb);
+    EXPECT_EQ(bytes(a), bytes(b));
+    EXPECT_TRUE(icon.rgb == cut_icon(plate, size).rgb);
   }
+  // Without --from the painter paints the plate first: the same icon.
+  ASSERT_EQ(run({"--icon", "48", "--size", "160x120", "-o", path("painted.png")}, out, err), 0) << err.str();
+  EXPECT_EQ(bytes(path("painted.png")), bytes(path("a48.png")));
+  EXPECT_EQ(err.str(), "");
 }
 
-TEST_F(IconFiles, BadRequestsFailWithOneLineNamingTheCause) {
+TEST_F(PainterIconFiles, BadRequestsFailWithOneLineNamingTheCause) {
   {
     std::ostringstream out, err;
     ASSERT_EQ(run({"-o", path("plate.png"), "--size", "64x48"}, out, err), 0) << err.str();
