@@ -31,3 +31,9 @@ install(FILES ${packaging}/gladewend.desktop DESTINATION ${CMAKE_INSTALL_DATADIR
 install(FILES ${packaging}/gladewend-screensaver.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers
         RENAME gladewend.desktop COMPONENT gladewend)
 install(FILES ${packaging}/gladewend.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config COMPONENT gladewend)
+# The icon the launchers name (Icon=gladewend), cut from the painting by the painter
+# (script/paint); one per size in the hicolor theme.
+foreach(size 48 64 128 256)
+  install(FILES ${PROJECT_SOURCE_DIR}/assets/icons/gladewend-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME gladewend.png COMPONENT gladewend)
+endforeach()

@@ -12,6 +12,10 @@ installed_files=(
   libexec/gladewend/plate.png
   share/applications/gladewend.desktop
   share/applications/screensavers/gladewend.desktop
+  share/icons/hicolor/128x128/apps/gladewend.png
+  share/icons/hicolor/256x256/apps/gladewend.png
+  share/icons/hicolor/48x48/apps/gladewend.png
+  share/icons/hicolor/64x64/apps/gladewend.png
   share/man/man6/gladewend.6
   share/xscreensaver/config/gladewend.xml
 )
@@ -39,6 +43,15 @@ expect_desktop_files() {
   xmllint --noout "$share/xscreensaver/config/gladewend.xml" || fail "XScreenSaver description is not XML"
   grep -q '<screensaver name="gladewend"' "$share/xscreensaver/config/gladewend.xml" || fail "XScreenSaver name"
   head -n1 "$share/man/man6/gladewend.6" | grep -q '^\.TH GLADEWEND 6 ' || fail "manual page is not in section 6"
+  grep -qx "Icon=gladewend" "$share/applications/gladewend.desktop" || fail "launcher's Icon"
+  grep -qx "Icon=gladewend" "$saver" || fail "screen-saver entry's Icon"
+  # Each size directory of the theme holds the icon of that size.
+  local size w h
+  for size in 48 64 128 256; do
+    read -r w h _ < <("$PNGSTAT" "$share/icons/hicolor/${size}x$size/apps/gladewend.png") ||
+      fail "cannot read the ${size}x$size icon"
+    [ "$w $h" = "$size $size" ] || fail "the ${size}x$size icon is ${w}x$h"
+  done
 }
 
 # Runs the installed program through the link, from an unrelated directory.
