@@ -7,6 +7,7 @@
 
 #include "scaler_isa.h"
 #include "scaler_kernels.h"
+#include "veil_blend.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -49,13 +50,34 @@ const char* isa_name(Isa isa) {
 
 using scaler_detail::Isa;
 
-void SmoothScaler::scale(const PixelRect& src, const PixelTarget& dst) {
+namespace {
+
+// Washes one output row that is already written and still in the caches.
+void wash_row(std::uint8_t* row, int width, const Wash& wash) {
+  std::uint32_t colour;
+  std::memcpy(&colour, wash.colour, 4);
+  blend_toward(row, width, 1, 0, colour, wash.alpha);
+}
+
+scaler_detail::WashTerms wash_terms(const Wash& wash) {
+  scaler_detail::WashTerms terms{static_cast<std::uint16_t>(255 - wash.alpha), {}};
+  for (int c = 0; c < 4; ++c) terms.add[c] = static_cast<std::uint16_t>(wash.alpha * wash.colour[c] + 127);
+  return terms;
+}
+
+}  // namespace
+
+void SmoothScaler::scale(const PixelRect& src, const PixelTarget& dst, const Wash* wash) {
   if (src.data == nullptr || dst.data == nullptr || src.width < 1 || src.height < 1 || dst.width < 1 ||
       dst.height < 1)
     return;
+  if (wash != nullptr && (wash->alpha < 1 || wash->alpha > 255)) wash = nullptr;
   if (src.width == dst.width && src.height == dst.height) {
-    for (int y = 0; y < dst.height; ++y)
-      std::memcpy(dst.data + y * dst.stride, src.data + y * src.stride, static_cast<std::size_t>(dst.width) * 4);
+    for (int y = 0; y < dst.height; ++y) {
+      std::uint8_t* row = dst.data + y * dst.stride;
+      std::memcpy(row, src.data + y * src.stride, static_cast<std::size_t>(dst.width) * 4);
+      if (wash) wash_row(row, dst.width, *wash);
+    }
     return;
   }
   const Isa best = scaler_detail::best_isa();
@@ -63,7 +85,7 @@ void SmoothScaler::scale(const PixelRect& src, const PixelTarget& dst) {
   if (column_kernel_ == nullptr || src.width != sw_ || src.height != sh_ || dst.width != dw_ ||
       dst.height != dh_ || isa != planned_isa_)
     plan(src.width, src.height, dst.width, dst.height, isa);
-  resample(src, dst);
+  resample(src, dst, wash);
 }
 
 void SmoothScaler::plan(int sw, int sh, int dw, int dh, Isa isa) {
@@ -102,7 +124,7 @@ void SmoothScaler::plan(int sw, int sh, int dw, int dh, Isa isa) {
   planned_isa_ = isa;
 }
 
-void SmoothScaler::resample(const PixelRect& src, const PixelTarget& dst) {
+void SmoothScaler::resample(const PixelRect& src, const PixelTarget& dst, const Wash* wash) {
   using scaler_detail::kColumnRows;
   const int ring_rows = row_taps_.max_count + kColumnRows - 1;
   const std::ptrdiff_t n = std::ptrdiff_t{dw_} * 4;
@@ -111,7 +133,11 @@ void SmoothScaler::resample(const PixelRect& src, const PixelTarget& dst) {
   // would only push the source rows out of them, which the next frame reads again. (Measured:
   // streaming pays for 1920 × 1080 and larger frames and costs for 1280 × 720.)
   constexpr std::ptrdiff_t kStreamBytes = std::ptrdiff_t{4} << 20;
-  const bool stream = n * dh_ >= kStreamBytes;
+  // A kernel that cannot wash leaves each row to be washed right after it, from the caches.
+  const bool wash_after = wash != nullptr && !row_kernel_->washes;
+  const bool stream = n * dh_ >= kStreamBytes && !wash_after;
+  scaler_detail::WashTerms terms{};
+  if (wash != nullptr) terms = wash_terms(*wash);
   // The ring holds the source rows [next − ring_rows, next) once they have been resampled.
   // Rows are resampled kColumnRows at a time while the source has that many more; the ring's
   // spare rows keep those beyond the current output row's from overwriting rows still in use.
@@ -132,8 +158,10 @@ void SmoothScaler::resample(const PixelRect& src, const PixelTarget& dst) {
       next += rows;
     }
     for (int k = 0; k < count; ++k) mixed_[static_cast<std::size_t>(k)] = ring_row(first + k);
-    row_kernel_->run(mixed_.data(), row_taps_.weight.data() + row_taps_.offset[at], count, dst.data + y * dst.stride, n,
-                     stream);
+    std::uint8_t* row = dst.data + y * dst.stride;
+    row_kernel_->run(mixed_.data(), row_taps_.weight.data() + row_taps_.offset[at], count, row, n, stream,
+                     wash != nullptr ? &terms : nullptr);
+    if (wash_after) wash_row(row, dw_, *wash);
   }
 #if defined(__x86_64__) || defined(__i386__)
   if (stream) _mm_sfence();

@@ -40,6 +40,14 @@ struct PixelTarget {
   std::ptrdiff_t stride;
 };
 
+// A wash of every output byte toward one colour, applied while the output rows are written, so
+// that a washed frame costs no second pass: byte b of channel c becomes
+// round((alpha · colour[c] + (255 − alpha) · b) / 255), rounded exactly as blend_toward rounds.
+struct Wash {
+  std::uint8_t colour[4];  // one pixel's bytes in the rectangles' own byte order
+  int alpha;               // 0 (no wash) .. 255
+};
+
 namespace scaler_detail {
 struct ColumnKernel;
 struct RowKernel;
@@ -54,13 +62,14 @@ class SmoothScaler {
   //
   // The filter tables depend only on the four sizes and are kept until the sizes change;
   // the working rows are kept too, so repeated calls with the same sizes allocate nothing.
-  void scale(const PixelRect& src, const PixelTarget& dst);
+  // With `wash`, the output is washed as described there, also when the sizes are equal.
+  void scale(const PixelRect& src, const PixelTarget& dst, const Wash* wash = nullptr);
 
  private:
   friend struct ScalerInstructionSet;  // lets tests and benchmarks pin one code path
 
   void plan(int sw, int sh, int dw, int dh, scaler_detail::Isa isa);
-  void resample(const PixelRect& src, const PixelTarget& dst);
+  void resample(const PixelRect& src, const PixelTarget& dst, const Wash* wash);
 
   bool pinned_ = false;
   scaler_detail::Isa pinned_isa_{};  // when pinned_, the widest instruction set to use

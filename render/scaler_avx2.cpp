@@ -280,9 +280,35 @@ GW_AVX2_INLINE __m256i mix32(const std::uint16_t* const* rows, const __m256i* w,
   return _mm256_permute4x64_epi64(v, 0xD8);  // packus interleaves the two halves by 128-bit lane
 }
 
-template <int kCount>
+// The wash's terms in 16-bit lanes, add[] repeating the four channels' terms.
+struct WashVectors {
+  __m256i keep, add;
+};
+
+// Washes bytes held in 16-bit lanes.
+GW_AVX2_INLINE __m256i wash_lanes(__m256i b, const WashVectors& w) {
+  const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(b, w.keep), w.add);
+  return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<std::int16_t>(0x8081))), 7);
+}
+
+// Washes 32 output bytes. Unpacking and packing again work within 128-bit lanes, so the bytes
+// come back in order, each beside the channel's terms (the lanes start on whole pixels).
+GW_AVX2_INLINE __m256i wash32(__m256i bytes, const WashVectors& w) {
+  const __m256i zero = _mm256_setzero_si256();
+  return _mm256_packus_epi16(wash_lanes(_mm256_unpacklo_epi8(bytes, zero), w), wash_lanes(_mm256_unpackhi_epi8(bytes, zero), w));
+}
+
+template <int kCount, bool kWash>
+GW_AVX2_INLINE __m256i out32(const std::uint16_t* const* rows, const __m256i* w, int count, std::ptrdiff_t i,
+                             const WashVectors& wash) {
+  const __m256i v = mix32<kCount>(rows, w, count, i);
+  if constexpr (kWash) return wash32(v, wash);
+  return v;
+}
+
+template <int kCount, bool kWash>
 GW_AVX2 void mix_rows_n(const std::uint16_t* const* rows, const __m256i* w, int count, std::uint8_t* out,
-                        std::ptrdiff_t n, bool stream) {
+                        std::ptrdiff_t n, bool stream, const WashVectors& wash) {
   std::ptrdiff_t i = 0;
   if (stream && n >= 32) {
     // The bytes before the first 32-byte boundary go out with ordinary stores that stop there:
@@ -290,38 +316,49 @@ GW_AVX2 void mix_rows_n(const std::uint16_t* const* rows, const __m256i* w, int 
     i = static_cast<std::ptrdiff_t>((0 - reinterpret_cast<std::uintptr_t>(out)) & 31);
     if (i > 0) {
       alignas(32) std::uint8_t head[32];
-      _mm256_store_si256(reinterpret_cast<__m256i*>(head), mix32<kCount>(rows, w, count, 0));
+      _mm256_store_si256(reinterpret_cast<__m256i*>(head), out32<kCount, kWash>(rows, w, count, 0, wash));
       std::memcpy(out, head, static_cast<std::size_t>(i));
     }
     for (; i + 32 <= n; i += 32)
-      _mm256_stream_si256(reinterpret_cast<__m256i*>(out + i), mix32<kCount>(rows, w, count, i));
+      _mm256_stream_si256(reinterpret_cast<__m256i*>(out + i), out32<kCount, kWash>(rows, w, count, i, wash));
   } else {
     for (; i + 32 <= n; i += 32)
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), mix32<kCount>(rows, w, count, i));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), out32<kCount, kWash>(rows, w, count, i, wash));
   }
   if (i < n) {
     alignas(32) std::uint8_t tail[32];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(tail), mix32<kCount>(rows, w, count, i));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(tail), out32<kCount, kWash>(rows, w, count, i, wash));
     std::memcpy(out + i, tail, static_cast<std::size_t>(n - i));
   }
 }
 
+template <bool kWash>
+GW_AVX2 void mix_rows_washed(const std::uint16_t* const* rows, const __m256i* w, int count, std::uint8_t* out,
+                             std::ptrdiff_t n, bool stream, const WashVectors& wash) {
+  switch (count) {
+    case 1: return mix_rows_n<1, kWash>(rows, w, count, out, n, stream, wash);
+    case 2: return mix_rows_n<2, kWash>(rows, w, count, out, n, stream, wash);
+    case 3: return mix_rows_n<3, kWash>(rows, w, count, out, n, stream, wash);
+    case 4: return mix_rows_n<4, kWash>(rows, w, count, out, n, stream, wash);
+    default: return mix_rows_n<0, kWash>(rows, w, count, out, n, stream, wash);
+  }
+}
+
 GW_AVX2 void mix_rows(const std::uint16_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
-                      std::ptrdiff_t n, bool stream) {
+                      std::ptrdiff_t n, bool stream, const WashTerms* wash) {
   __m256i w[kMaxRows] = {};
   for (int k = 0; k < count; ++k) w[k] = _mm256_set1_epi16(static_cast<std::int16_t>(weights[k]));
-  switch (count) {
-    case 1: return mix_rows_n<1>(rows, w, count, out, n, stream);
-    case 2: return mix_rows_n<2>(rows, w, count, out, n, stream);
-    case 3: return mix_rows_n<3>(rows, w, count, out, n, stream);
-    case 4: return mix_rows_n<4>(rows, w, count, out, n, stream);
-    default: return mix_rows_n<0>(rows, w, count, out, n, stream);
-  }
+  if (wash == nullptr) return mix_rows_washed<false>(rows, w, count, out, n, stream, WashVectors{});
+  const auto add = [&](int c) { return static_cast<std::int16_t>(wash->add[c]); };
+  const WashVectors terms{_mm256_set1_epi16(static_cast<std::int16_t>(wash->keep)),
+                          _mm256_setr_epi16(add(0), add(1), add(2), add(3), add(0), add(1), add(2), add(3), add(0),
+                                            add(1), add(2), add(3), add(0), add(1), add(2), add(3))};
+  mix_rows_washed<true>(rows, w, count, out, n, stream, terms);
 }
 
 const ColumnKernel shuffled_columns{"avx2 columns", Isa::avx2, kShuffleBits, prepare_shuffled, run_shuffled};
 const ColumnKernel pair_columns{"avx2 pair columns", Isa::avx2, kColumnBits, prepare_columns, run_columns};
-const RowKernel rows{"avx2 rows", Isa::avx2, kRowBits, kMaxRows, mix_rows};
+const RowKernel rows{"avx2 rows", Isa::avx2, kRowBits, kMaxRows, true, mix_rows};
 
 }  // namespace
 

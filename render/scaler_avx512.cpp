@@ -203,41 +203,79 @@ GW_AVX512_INLINE __m512i mix64(const std::uint16_t* const* rows, const __m512i* 
   return _mm512_maskz_permutexvar_epi64(0xFF, _mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7), packed);
 }
 
-template <int kCount>
+// The wash's terms in 16-bit lanes, add[] repeating the four channels' terms.
+struct WashVectors {
+  __m512i keep, add;
+};
+
+// Washes bytes held in 16-bit lanes.
+GW_AVX512_INLINE __m512i wash_lanes(__m512i b, const WashVectors& w) {
+  const __m512i x = _mm512_add_epi16(_mm512_mullo_epi16(b, w.keep), w.add);
+  return _mm512_srli_epi16(_mm512_mulhi_epu16(x, _mm512_set1_epi16(static_cast<std::int16_t>(0x8081))), 7);
+}
+
+// Washes 64 output bytes. Unpacking and packing again work within 128-bit lanes, so the bytes
+// come back in order, each beside the channel's terms (the lanes start on whole pixels).
+GW_AVX512_INLINE __m512i wash64(__m512i bytes, const WashVectors& w) {
+  const __m512i zero = _mm512_setzero_si512();
+  return _mm512_packus_epi16(wash_lanes(_mm512_unpacklo_epi8(bytes, zero), w), wash_lanes(_mm512_unpackhi_epi8(bytes, zero), w));
+}
+
+template <int kCount, bool kWash>
+GW_AVX512_INLINE __m512i out64(const std::uint16_t* const* rows, const __m512i* w, int count, std::ptrdiff_t i,
+                               const WashVectors& wash) {
+  const __m512i v = mix64<kCount>(rows, w, count, i);
+  if constexpr (kWash) return wash64(v, wash);
+  return v;
+}
+
+template <int kCount, bool kWash>
 GW_AVX512 void mix_rows_n(const std::uint16_t* const* rows, const __m512i* w, int count, std::uint8_t* out,
-                          std::ptrdiff_t n, bool stream) {
+                          std::ptrdiff_t n, bool stream, const WashVectors& wash) {
   std::ptrdiff_t i = 0;
   if (stream && n >= 64) {
     // The bytes before the first 64-byte boundary go out with an ordinary store that stops
     // there: a cache line written both ways would be fetched only to be evicted again.
     i = static_cast<std::ptrdiff_t>((0 - reinterpret_cast<std::uintptr_t>(out)) & 63);
-    if (i > 0) _mm512_mask_storeu_epi8(out, (__mmask64{1} << i) - 1, mix64<kCount>(rows, w, count, 0));
+    if (i > 0) _mm512_mask_storeu_epi8(out, (__mmask64{1} << i) - 1, out64<kCount, kWash>(rows, w, count, 0, wash));
     for (; i + 64 <= n; i += 64)
-      _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i), mix64<kCount>(rows, w, count, i));
+      _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i), out64<kCount, kWash>(rows, w, count, i, wash));
   } else {
-    for (; i + 64 <= n; i += 64) _mm512_storeu_si512(out + i, mix64<kCount>(rows, w, count, i));
+    for (; i + 64 <= n; i += 64) _mm512_storeu_si512(out + i, out64<kCount, kWash>(rows, w, count, i, wash));
   }
   if (i < n) {
     const __mmask64 keep = n - i == 64 ? ~__mmask64{0} : (__mmask64{1} << (n - i)) - 1;
-    _mm512_mask_storeu_epi8(out + i, keep, mix64<kCount>(rows, w, count, i));
+    _mm512_mask_storeu_epi8(out + i, keep, out64<kCount, kWash>(rows, w, count, i, wash));
+  }
+}
+
+template <bool kWash>
+GW_AVX512 void mix_rows_washed(const std::uint16_t* const* rows, const __m512i* w, int count, std::uint8_t* out,
+                               std::ptrdiff_t n, bool stream, const WashVectors& wash) {
+  switch (count) {
+    case 1: return mix_rows_n<1, kWash>(rows, w, count, out, n, stream, wash);
+    case 2: return mix_rows_n<2, kWash>(rows, w, count, out, n, stream, wash);
+    case 3: return mix_rows_n<3, kWash>(rows, w, count, out, n, stream, wash);
+    case 4: return mix_rows_n<4, kWash>(rows, w, count, out, n, stream, wash);
+    default: return mix_rows_n<0, kWash>(rows, w, count, out, n, stream, wash);
   }
 }
 
 GW_AVX512 void mix_rows(const std::uint16_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
-                        std::ptrdiff_t n, bool stream) {
+                        std::ptrdiff_t n, bool stream, const WashTerms* wash) {
   __m512i w[kMaxRows] = {};
   for (int k = 0; k < count; ++k) w[k] = _mm512_set1_epi16(static_cast<std::int16_t>(weights[k]));
-  switch (count) {
-    case 1: return mix_rows_n<1>(rows, w, count, out, n, stream);
-    case 2: return mix_rows_n<2>(rows, w, count, out, n, stream);
-    case 3: return mix_rows_n<3>(rows, w, count, out, n, stream);
-    case 4: return mix_rows_n<4>(rows, w, count, out, n, stream);
-    default: return mix_rows_n<0>(rows, w, count, out, n, stream);
-  }
+  if (wash == nullptr) return mix_rows_washed<false>(rows, w, count, out, n, stream, WashVectors{});
+  WashVectors terms;
+  terms.keep = _mm512_set1_epi16(static_cast<std::int16_t>(wash->keep));
+  std::uint16_t add[32];
+  for (int k = 0; k < 32; ++k) add[k] = wash->add[k % 4];
+  terms.add = _mm512_loadu_si512(add);
+  mix_rows_washed<true>(rows, w, count, out, n, stream, terms);
 }
 
 const ColumnKernel columns{"avx512 columns", Isa::avx512, kColumnBits, prepare_columns, run_columns};
-const RowKernel rows{"avx512 rows", Isa::avx512, kRowBits, kMaxRows, mix_rows};
+const RowKernel rows{"avx512 rows", Isa::avx512, kRowBits, kMaxRows, true, mix_rows};
 
 }  // namespace
 

@@ -19,6 +19,14 @@ const char* isa_name(Isa isa);
 inline constexpr int kRingFraction = 7;  // bits
 inline constexpr int kColumnRows = 8;    // the most rows one column pass takes (measured: 8 beat 4)
 
+// A Wash in the form the row kernels apply it: byte b of channel c becomes
+// floor((b · keep + add[c]) / 255), which is round((alpha · colour[c] + keep · b) / 255); the
+// dividend stays below 65536, and for such an x, floor(x / 255) = (x · 0x8081) >> 23.
+struct WashTerms {
+  std::uint16_t keep;    // 255 − alpha
+  std::uint16_t add[4];  // alpha · colour[c] + 127
+};
+
 struct ColumnKernel {
   const char* name;
   Isa isa;
@@ -36,11 +44,14 @@ struct RowKernel {
   Isa isa;
   int weight_bits;
   int max_count;  // the most rows it mixes within its error bound
-  // Mixes `count` ring rows, row k weighted by weights[k], into n output bytes. Reads may run
-  // on to the next multiple of 64 values; writes stop at n. With `stream`, the bytes may go
-  // straight to memory past the caches (to be ordered by a store fence once the frame is done).
+  bool washes;    // whether `run` applies a wash itself, before its bytes leave the registers
+  // Mixes `count` ring rows, row k weighted by weights[k], into n output bytes (n a multiple of
+  // 4, out[i] being channel i % 4), washed by `wash` unless it is null or the kernel does not
+  // wash. Reads may run on to the next multiple of 64 values; writes stop at n. With `stream`,
+  // the bytes may go straight to memory past the caches (to be ordered by a store fence once
+  // the frame is done).
   void (*run)(const std::uint16_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
-              std::ptrdiff_t n, bool stream);
+              std::ptrdiff_t n, bool stream, const WashTerms* wash);
 };
 
 // Fills `taps` for `src` pixels resampled to `dst` (both at least 1) at the given precision.

@@ -133,7 +133,7 @@ void mix_any(const std::uint16_t* const* rows, const std::int32_t* weights, int 
 }
 
 void mix_narrow(const std::uint16_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
-                std::ptrdiff_t n, bool /*stream*/) {
+                std::ptrdiff_t n, bool /*stream*/, const WashTerms* /*wash*/) {
   switch (count) {
     case 1: return mix_copy(rows[0], out, n);
     case 2: return mix_narrow_n<2>(rows, weights, out, n);
@@ -144,14 +144,15 @@ void mix_narrow(const std::uint16_t* const* rows, const std::int32_t* weights, i
 }
 
 void mix_wide(const std::uint16_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
-              std::ptrdiff_t n, bool /*stream*/) {
+              std::ptrdiff_t n, bool /*stream*/, const WashTerms* /*wash*/) {
   mix_any<std::int64_t, kWideBits>(rows, weights, count, out, n);
 }
 
 const ColumnKernel narrow_columns{"portable columns", Isa::portable, kNarrowBits, prepare_padded, run_padded};
 const ColumnKernel wide_columns{"portable wide columns", Isa::portable, kWideBits, prepare_listed, run_listed};
-const RowKernel narrow_rows{"portable rows", Isa::portable, kNarrowBits, kNarrowTaps, mix_narrow};
-const RowKernel wide_rows{"portable wide rows", Isa::portable, kWideBits, INT_MAX, mix_wide};
+// The portable rows leave the wash to the driver, which applies it to each row from the caches.
+const RowKernel narrow_rows{"portable rows", Isa::portable, kNarrowBits, kNarrowTaps, false, mix_narrow};
+const RowKernel wide_rows{"portable wide rows", Isa::portable, kWideBits, INT_MAX, false, mix_wide};
 
 }  // namespace
 

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "scaler.h"
 #include "scaler_isa.h"
+#include "veil_blend.h"
 
 namespace gladewend {
 namespace {
@@ -243,6 +245,49 @@ TEST_P(ScalerOnEachIsa, EmptySourceOrTargetLeavesTheTargetAlone) {
     scaler.scale(src, out.view);
   scaler.scale(plate.rect, PixelTarget{out.view.data, 4, 0, out.view.stride});
   EXPECT_EQ(out.bytes, before);
+}
+
+// The wash is applied while the rows are written, by each kernel in its own registers; it must
+// give exactly the plain frame washed afterwards, so every byte stays within 1/2 of the blend
+// over the picture. Alpha 0 leaves the picture as it is.
+TEST_P(ScalerOnEachIsa, WashesAsItWritesExactlyAsBlendingTheFrameAfterwards) {
+  const Sizes cases[] = {
+      {301, 203, 256, 170, "shrink both"},
+      {1951, 21, 1920, 20, "shrink just under 2%"},
+      {640, 90, 7, 3, "deep shrink, long footprints"},
+      {240, 135, 384, 216, "grow both"},
+      {700, 500, 1100, 1000, "grow to a frame of more than 4 MB"},
+      {29, 13, 29, 13, "equal sizes: copied"},
+  };
+  const std::uint8_t colour[4] = {205, 241, 255, 9};
+  std::uint32_t colour_pixel;
+  std::memcpy(&colour_pixel, colour, 4);
+  for (const Sizes& s : cases) {
+    const Image img = noise_image(s.sw, s.sh, 17);
+    const Plate plate = embed(img, 3, 1, 2, 0);
+    Target plain(s.dw, s.dh);
+    scaler.scale(plate.rect, plain.view);
+    for (const int alpha : {0, 1, 57, 150, 255}) {
+      SCOPED_TRACE(label(s, GetParam()) + ", alpha " + std::to_string(alpha));
+      Target washed(s.dw, s.dh), after = plain;
+      after.view.data = after.bytes.data();
+      const Wash wash{{colour[0], colour[1], colour[2], colour[3]}, alpha};
+      scaler.scale(plate.rect, washed.view, &wash);
+      blend_toward(after.view.data, s.dw, s.dh, after.view.stride, colour_pixel, alpha);
+      EXPECT_TRUE(washed.guards_intact());
+      int differ = 0;
+      double worst = 0;
+      for (int y = 0; y < s.dh; ++y)
+        for (int x = 0; x < s.dw; ++x)
+          for (int c = 0; c < 4; ++c) {
+            differ += washed.at(x, y, c) != after.at(x, y, c);
+            const double exact = (alpha * colour[c] + (255.0 - alpha) * plain.at(x, y, c)) / 255;
+            worst = std::max(worst, std::abs(washed.at(x, y, c) - exact));
+          }
+      EXPECT_EQ(differ, 0) << ScalerInstructionSet::kernels(scaler);
+      EXPECT_LE(worst, 0.5);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scaler, ScalerOnEachIsa, ::testing::ValuesIn(ScalerInstructionSet::available()),
