@@ -2,11 +2,12 @@
 
 #include <SDL_image.h>
 
+#include <cstring>
+
 #include "constants.h"
 #include "cycle.h"
 #include "failure.h"
 #include "plate_search.h"
-#include "veil_blend.h"
 
 namespace gladewend {
 
@@ -67,12 +68,19 @@ RidePlate::RidePlate(const std::filesystem::path& plate_path, int w_, int h_, Ui
   crop = Crop{0, 0, pw, ph};
 
   veil = make_surface(w, h, format, "sun veil");
-  veil_pixel_ = SDL_MapRGB(veil->format, VEIL_COLOR.r, VEIL_COLOR.g, VEIL_COLOR.b);
-  SDL_FillRect(veil.get(), nullptr, veil_pixel_);
+  const Uint32 veil_pixel = SDL_MapRGB(veil->format, VEIL_COLOR.r, VEIL_COLOR.g, VEIL_COLOR.b);
+  std::memcpy(veil_bytes_, &veil_pixel, 4);
+  SDL_FillRect(veil.get(), nullptr, veil_pixel);
   SDL_SetSurfaceBlendMode(veil.get(), SDL_BLENDMODE_BLEND);
 }
 
 Bob RidePlate::_bob(double t) const { return saddle_bob(t); }
+
+PixelRect RidePlate::crop_pixels() const {
+  const auto* plate_px = static_cast<const std::uint8_t*>(img->pixels);
+  return PixelRect{plate_px + crop.cy * static_cast<std::ptrdiff_t>(img->pitch) + crop.cx * 4, crop.cw, crop.ch,
+                   img->pitch};
+}
 
 ViewImage RidePlate::_view(double z, double t, SDL_Surface* into) {
   crop = view_crop(fit_, z, t);
@@ -85,11 +93,7 @@ ViewImage RidePlate::_view(double z, double t, SDL_Surface* into) {
     }
     into = view_buf_.get();
   }
-  const auto* plate_px = static_cast<const std::uint8_t*>(img->pixels);
-  const PixelRect src{plate_px + crop.cy * static_cast<std::ptrdiff_t>(img->pitch) + crop.cx * 4,
-                      crop.cw, crop.ch, img->pitch};
-  const PixelTarget dst{static_cast<std::uint8_t*>(into->pixels), w, h, into->pitch};
-  scaler_.scale(src, dst);
+  scaler_.scale(crop_pixels(), PixelTarget{static_cast<std::uint8_t*>(into->pixels), w, h, into->pitch});
   return ViewImage{into, SDL_Rect{0, 0, w, h}};
 }
 
@@ -104,21 +108,23 @@ ScreenPoint RidePlate::focus() const { return to_screen(VP.x, VP.y); }
 
 double RidePlate::step(SDL_Surface* screen, double t) {
   const CyclePhase phase = ride_phase(t);
-  // A screen in the plate's own format takes the scaled view directly: no copy of the frame.
-  const ViewImage view = _view(phase.zoom, t, same_format(screen) ? screen : nullptr);
-  if (view.surface != screen) {
-    SDL_Rect at{0, 0, w, h};
-    if (SDL_BlitSurface(view.surface, &view.rect, screen, &at) != 0) sdl_failure("cannot draw the view");
+  if (same_format(screen)) {
+    // A screen in the plate's own format takes the view directly, scaled or copied, and the veil
+    // as each row is written: one pass over the frame.
+    crop = view_crop(fit_, phase.zoom, t);
+    const Wash veil_wash{{veil_bytes_[0], veil_bytes_[1], veil_bytes_[2], veil_bytes_[3]}, phase.opacity};
+    scaler_.scale(crop_pixels(), PixelTarget{static_cast<std::uint8_t*>(screen->pixels), w, h, screen->pitch},
+                  phase.opacity > 0 ? &veil_wash : nullptr);
+    return phase.strength;
   }
+  const ViewImage view = _view(phase.zoom, t);
+  SDL_Rect at{0, 0, w, h};
+  if (SDL_BlitSurface(view.surface, &view.rect, screen, &at) != 0) sdl_failure("cannot draw the view");
   if (phase.opacity > 0) blend_veil(screen, phase.opacity);
   return phase.strength;
 }
 
 void RidePlate::blend_veil(SDL_Surface* screen, int opacity) {
-  if (same_format(screen)) {
-    blend_toward(static_cast<std::uint8_t*>(screen->pixels), w, h, screen->pitch, veil_pixel_, opacity);
-    return;
-  }
   // The opacity belongs to this one blend; the stored veil goes back to full opacity after it.
   SDL_SetSurfaceAlphaMod(veil.get(), static_cast<Uint8>(opacity));
   const int rc = SDL_BlitSurface(veil.get(), nullptr, screen, nullptr);

@@ -3,6 +3,7 @@
 // rocked by the saddle, and washed by the sun veil at each cycle's end.
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 
 #include "geometry.h"
@@ -46,8 +47,9 @@ class RidePlate {
   Fit fit_;
   SmoothScaler scaler_;
   SurfacePtr view_buf_;  // reused every scaled frame, so steady frames allocate nothing
-  Uint32 veil_pixel_;    // the veil's colour in the plate's format
+  std::uint8_t veil_bytes_[4];  // the veil's colour as one pixel in the plate's format
 
+  PixelRect crop_pixels() const;  // the crop, read in place in the plate
   bool same_format(const SDL_Surface* screen) const;
   void blend_veil(SDL_Surface* screen, int opacity);
 };
