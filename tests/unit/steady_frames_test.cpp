@@ -1,0 +1,90 @@
+// Frames in the steady state allocate nothing on the heap: the scaler's tables and rows, the
+// view and the layers' buffers are kept from frame to frame. Counted through the global
+// operator new of this test program, which every C++ allocation goes through (SDL's own C
+// allocations do not).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "frame_delta.h"
+#include "plate_fixture.h"
+#include "scene.h"
+#include "temp_dir.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+void* allocate(std::size_t n, std::size_t align) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  n = n == 0 ? 1 : n;
+  void* p = align <= alignof(std::max_align_t) ? std::malloc(n) : std::aligned_alloc(align, (n + align - 1) / align * align);
+  if (p == nullptr) throw std::bad_alloc();
+  return p;
+}
+
+}  // namespace
+
+void* operator new(std::size_t n) { return allocate(n, 0); }
+void* operator new[](std::size_t n) { return allocate(n, 0); }
+void* operator new(std::size_t n, std::align_val_t a) { return allocate(n, static_cast<std::size_t>(a)); }
+void* operator new[](std::size_t n, std::align_val_t a) { return allocate(n, static_cast<std::size_t>(a)); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace gladewend {
+namespace {
+
+constexpr int kFramesPerCycle = 46 * 30;  // one ride cycle at the saver's 30 frames per second
+
+struct SteadyCase {
+  const char* what;
+  int pw, ph, w, h;
+  Uint32 format;
+};
+
+void PrintTo(const SteadyCase& c, std::ostream* os) { *os << c.what; }
+
+class SteadyFrames : public ::testing::TestWithParam<SteadyCase> {};
+
+// One whole cycle warms up every size of crop the ride shows; the next, with the saddle's
+// rhythm at other phases, then allocates nothing: no scaler table, ring or view is rebuilt
+// into new memory, in the zoom, the sun shaft, the swap or the motes' rebirths.
+TEST_P(SteadyFrames, AllocateNothingAfterTheFirstCycle) {
+  const SteadyCase& c = GetParam();
+  gladewend::testing::TempDir tmp;
+  const auto plate = tmp.path() / "plate.png";
+  gladewend::testing::write_plate(plate, c.pw, c.ph, [](int x, int y) {
+    return SDL_Color{Uint8(x * 7), Uint8(y * 3), Uint8(x ^ y), 255};
+  });
+  const long at_start = allocations.load();
+  Scene scene(plate, c.w, c.h, c.format);
+  ASSERT_GT(allocations.load(), at_start) << "the counting operator new is not the one in use";
+  auto screen = gladewend::testing::make_screen(c.w, c.h, c.format);
+  _dt = 1.0 / 30;
+  int frame = 0;
+  for (; frame < kFramesPerCycle; ++frame) scene.step(screen.get(), frame / 30.0);
+  const long before = allocations.load();
+  for (; frame < 2 * kFramesPerCycle; ++frame) scene.step(screen.get(), frame / 30.0);
+  EXPECT_EQ(allocations.load() - before, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, SteadyFrames,
+    ::testing::Values(SteadyCase{"shrinking_onto_a_screen_of_the_plates_format", 600, 450, 320, 180,
+                                 SDL_PIXELFORMAT_RGB888},
+                      SteadyCase{"growing_onto_a_screen_of_the_plates_format", 200, 150, 320, 180,
+                                 SDL_PIXELFORMAT_RGB888},
+                      SteadyCase{"through_a_view_buffer_and_SDLs_blits", 600, 450, 320, 180, SDL_PIXELFORMAT_RGB24}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace
+}  // namespace gladewend
