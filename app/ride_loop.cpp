@@ -24,6 +24,12 @@ double wall_seconds() {
 }  // namespace
 
 void ride(const RideOutput& out) {
+  // The frames are drawn in software into the window's own surface, which SDL then shows as it
+  // is (on X through shared memory). SDL would otherwise show it through a texture of a 3D
+  // renderer, which without a GPU (a software GL, Xvfb, a virtual machine) costs several times
+  // the frame itself: with it, the saver at 1920x1080 took half a core. Must precede the first
+  // request for a window's surface.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Surface* screen = out.screen();
   auto scene = std::make_unique<Scene>(screen->w, screen->h, screen->format->format);
   // Created after the scene, so loading the plate counts into neither the first delta nor t.
