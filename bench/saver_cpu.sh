@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# What the saver costs while it runs: starts an Xvfb of its own (1920x1080, 24 bits), runs the
+# full-screen saver (build-bench/gladewend, made by script/bench) for 30 s, and prints its CPU
+# use over those seconds as a share of one core (utime + stime from /proc) and its peak resident
+# memory (VmHWM, read just before a key press ends it). Then the peak resident memory of a
+# default capture run at 1920x1080, from /usr/bin/time -v.
+# Environment: GLADEWEND (the program, default build-bench/gladewend), SAVER_SECONDS (30).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+prog=${GLADEWEND:-build-bench/gladewend}
+seconds=${SAVER_SECONDS:-30}
+settle=2  # s after the window appears: the plate is loaded and frames are flowing
+
+[ -x "$prog" ] || { echo "saver_cpu: no program at $prog; build it with script/bench" >&2; exit 1; }
+for tool in Xvfb xdotool /usr/bin/time; do
+  command -v "$tool" >/dev/null || { echo "saver_cpu: $tool is missing; run script/bootstrap" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid="" saver_pid=""
+cleanup() {
+  [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "saver_cpu: $*" >&2
+  exit 1
+}
+
+# CPU time of a process in clock ticks: fields 14 and 15 of its stat line, counted after the
+# command name, which may hold blanks.
+cpu_ticks() {
+  local stat
+  stat=$(<"/proc/$1/stat") || fail "process $1 vanished"
+  stat=${stat##*) }
+  read -r -a f <<<"$stat"
+  echo $((f[11] + f[12]))
+}
+
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+"$prog" >"$work/saver.out" 2>&1 &
+saver_pid=$!
+timeout 20 xdotool search --sync --onlyvisible --name "Glade Wend" >/dev/null 2>&1 ||
+  fail "the saver's window did not appear: $(cat "$work/saver.out")"
+sleep "$settle"
+
+ticks0=$(cpu_ticks "$saver_pid")
+t0=$(date +%s.%N)
+sleep "$seconds"
+ticks1=$(cpu_ticks "$saver_pid")
+t1=$(date +%s.%N)
+hwm_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$saver_pid/status")
+
+xdotool key q
+for _ in $(seq 100); do
+  kill -0 "$saver_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$saver_pid" 2>/dev/null && fail "the saver did not end at a key press"
+status=0
+wait "$saver_pid" || status=$?
+saver_pid=""
+[ "$status" -eq 0 ] || fail "the saver ended with status $status: $(cat "$work/saver.out")"
+
+/usr/bin/time -v "$prog" --capture "$work/capture" 1920x1080 >"$work/capture.out" 2>"$work/capture.time" ||
+  fail "capture failed: $(cat "$work/capture.out" "$work/capture.time")"
+capture_kb=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/capture.time")
+capture_s=$(awk -F': ' '/Elapsed \(wall clock\)/ { print $2 }' "$work/capture.time")
+
+awk -v t="$ticks1" -v t0="$ticks0" -v hz="$(getconf CLK_TCK)" -v s1="$t1" -v s0="$t0" -v hwm="$hwm_kb" \
+    -v cap="$capture_kb" -v caps="$capture_s" -v secs="$seconds" 'BEGIN {
+  printf "saver, full screen 1920x1080 at 30 fps under Xvfb, %d s: CPU %.1f %% of one core; peak RSS %.1f MiB\n",
+         secs, 100 * (t - t0) / hz / (s1 - s0), hwm / 1024
+  printf "capture 1920x1080, default 14 s (840 frames, 5 PNGs), %s wall: peak RSS %.1f MiB\n", caps, cap / 1024
+}'
