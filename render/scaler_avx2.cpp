@@ -273,37 +273,30 @@ GW_AVX2_INLINE __m256i mix16(const std::uint16_t* const* rows, const __m256i* w,
   return to_bytes(s);
 }
 
-// 32 output bytes from the ring values [i, i + 32).
-template <int kCount>
-GW_AVX2_INLINE __m256i mix32(const std::uint16_t* const* rows, const __m256i* w, int count, std::ptrdiff_t i) {
-  const __m256i v = _mm256_packus_epi16(mix16<kCount>(rows, w, count, i), mix16<kCount>(rows, w, count, i + 16));
-  return _mm256_permute4x64_epi64(v, 0xD8);  // packus interleaves the two halves by 128-bit lane
-}
-
-// The wash's terms in 16-bit lanes, add[] repeating the four channels' terms.
+// The wash's terms in 16-bit lanes, add[] repeating the four channels' terms (every run of 16
+// ring values starts on a whole pixel).
 struct WashVectors {
   __m256i keep, add;
 };
 
-// Washes bytes held in 16-bit lanes.
+// Washes byte values held in 16-bit lanes.
 GW_AVX2_INLINE __m256i wash_lanes(__m256i b, const WashVectors& w) {
   const __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(b, w.keep), w.add);
   return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<std::int16_t>(0x8081))), 7);
 }
 
-// Washes 32 output bytes. Unpacking and packing again work within 128-bit lanes, so the bytes
-// come back in order, each beside the channel's terms (the lanes start on whole pixels).
-GW_AVX2_INLINE __m256i wash32(__m256i bytes, const WashVectors& w) {
-  const __m256i zero = _mm256_setzero_si256();
-  return _mm256_packus_epi16(wash_lanes(_mm256_unpacklo_epi8(bytes, zero), w), wash_lanes(_mm256_unpackhi_epi8(bytes, zero), w));
-}
-
+// 32 output bytes from the ring values [i, i + 32). Each mixed value lies in 0..255 already (a
+// ring value is at most 255 · 128 + 4, mixing adds at most count/2), so the wash can work on
+// the 16-bit lanes before they are packed.
 template <int kCount, bool kWash>
 GW_AVX2_INLINE __m256i out32(const std::uint16_t* const* rows, const __m256i* w, int count, std::ptrdiff_t i,
                              const WashVectors& wash) {
-  const __m256i v = mix32<kCount>(rows, w, count, i);
-  if constexpr (kWash) return wash32(v, wash);
-  return v;
+  __m256i lo = mix16<kCount>(rows, w, count, i), hi = mix16<kCount>(rows, w, count, i + 16);
+  if constexpr (kWash) {
+    lo = wash_lanes(lo, wash);
+    hi = wash_lanes(hi, wash);
+  }
+  return _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8);  // packus interleaves by 128-bit lane
 }
 
 template <int kCount, bool kWash>

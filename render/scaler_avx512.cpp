@@ -186,6 +186,10 @@ GW_AVX512_INLINE __m512i to_bytes(__m512i ring) {
   return _mm512_mulhrs_epi16(ring, _mm512_set1_epi16(1 << (15 - kRingFraction)));
 }
 
+// 32 byte values in 16-bit lanes from the ring values [i, i + 32). Each value lies in 0..255,
+// so packing needs no saturation: a ring value is at most 255 · 128 + 4 (the column kernels'
+// rounding), mixing adds at most count/2, and to_bytes rounds anything below 255 · 128 + 64
+// to at most 255.
 template <int kCount>
 GW_AVX512_INLINE __m512i mix_ring(const std::uint16_t* const* rows, const __m512i* w, int count, std::ptrdiff_t i) {
   const int n = kCount > 0 ? kCount : count;
@@ -195,38 +199,37 @@ GW_AVX512_INLINE __m512i mix_ring(const std::uint16_t* const* rows, const __m512
   return to_bytes(s);
 }
 
-// 64 output bytes from the ring values [i, i + 64).
-template <int kCount>
-GW_AVX512_INLINE __m512i mix64(const std::uint16_t* const* rows, const __m512i* w, int count, std::ptrdiff_t i) {
-  const __m512i packed = _mm512_packus_epi16(mix_ring<kCount>(rows, w, count, i), mix_ring<kCount>(rows, w, count, i + 32));
-  // packus interleaves its two sources by 128-bit lane; put the lanes back in order.
-  return _mm512_maskz_permutexvar_epi64(0xFF, _mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7), packed);
-}
-
-// The wash's terms in 16-bit lanes, add[] repeating the four channels' terms.
+// The wash's terms in 16-bit lanes, add[] repeating the four channels' terms (every run of 32
+// ring values starts on a whole pixel).
 struct WashVectors {
   __m512i keep, add;
 };
 
-// Washes bytes held in 16-bit lanes.
+// Washes byte values held in 16-bit lanes.
 GW_AVX512_INLINE __m512i wash_lanes(__m512i b, const WashVectors& w) {
   const __m512i x = _mm512_add_epi16(_mm512_mullo_epi16(b, w.keep), w.add);
   return _mm512_srli_epi16(_mm512_mulhi_epu16(x, _mm512_set1_epi16(static_cast<std::int16_t>(0x8081))), 7);
 }
 
-// Washes 64 output bytes. Unpacking and packing again work within 128-bit lanes, so the bytes
-// come back in order, each beside the channel's terms (the lanes start on whole pixels).
-GW_AVX512_INLINE __m512i wash64(__m512i bytes, const WashVectors& w) {
-  const __m512i zero = _mm512_setzero_si512();
-  return _mm512_packus_epi16(wash_lanes(_mm512_unpacklo_epi8(bytes, zero), w), wash_lanes(_mm512_unpackhi_epi8(bytes, zero), w));
-}
+struct EvenBytes {
+  alignas(64) std::uint8_t index[64];
+  constexpr EvenBytes() : index{} {
+    for (int j = 0; j < 64; ++j) index[j] = static_cast<std::uint8_t>(2 * j);
+  }
+};
+constexpr EvenBytes kEvenBytes;
 
+// 64 output bytes from the ring values [i, i + 64): the low bytes of both halves' lanes, in
+// order, gathered by one permutation.
 template <int kCount, bool kWash>
 GW_AVX512_INLINE __m512i out64(const std::uint16_t* const* rows, const __m512i* w, int count, std::ptrdiff_t i,
                                const WashVectors& wash) {
-  const __m512i v = mix64<kCount>(rows, w, count, i);
-  if constexpr (kWash) return wash64(v, wash);
-  return v;
+  __m512i lo = mix_ring<kCount>(rows, w, count, i), hi = mix_ring<kCount>(rows, w, count, i + 32);
+  if constexpr (kWash) {
+    lo = wash_lanes(lo, wash);
+    hi = wash_lanes(hi, wash);
+  }
+  return _mm512_permutex2var_epi8(lo, _mm512_load_si512(kEvenBytes.index), hi);
 }
 
 template <int kCount, bool kWash>
