@@ -49,6 +49,20 @@ Footprint exact_taps(std::int64_t n, std::int64_t m, std::int64_t i, std::vector
 // within one unit of its exact value.
 void quantize(const std::int32_t* num, int count, std::int64_t den, std::int64_t one,
               std::int32_t* out, AxisTaps& scratch) {
+  if (count <= 2) {
+    // The common footprints, without the general sort. The numerators sum to den, so a single
+    // weight is one, and two weights miss at most one unit, which goes to the one that lost
+    // more (the first on a tie).
+    if (count == 1) {
+      out[0] = static_cast<std::int32_t>(one);
+      return;
+    }
+    const std::int64_t a = num[0] * one, b = num[1] * one;
+    out[0] = static_cast<std::int32_t>(a / den);
+    out[1] = static_cast<std::int32_t>(b / den);
+    if (out[0] + out[1] < one) ++out[b % den > a % den ? 1 : 0];
+    return;
+  }
   auto& rem = scratch.scratch_rem;
   rem.resize(static_cast<std::size_t>(count));
   std::int64_t missing = one;
