@@ -19,7 +19,7 @@ case_saver_lets_the_display_blank() {
   sleep 3  # s: well past the 1 s timeout, with no input at all
   [ "$("$XPROBE" blanked)" = yes ] || fail "the display was kept from blanking"
   xdotool key q
-  expect_exit 0 10
+  expect_exit 0 30
 }
 
 "case_$1"

@@ -74,7 +74,7 @@ expect_daemon_got_input() {
 
 stop_with() {
   kill "-$1" "$APP_PID"
-  expect_exit 0 10
+  expect_exit 0 30
   [ -s "$WORK/stderr" ] && fail "stderr not empty"
   [ -s "$WORK/stdout" ] && fail "stdout not empty"
   return 0

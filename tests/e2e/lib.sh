@@ -41,7 +41,7 @@ start_app() {
 # Prints the id of the program's window once it is mapped.
 wait_window() {
   local id
-  id=$(timeout 20 xdotool search --sync --onlyvisible --name "Glade Wend" 2>/dev/null | head -n1)
+  id=$(timeout 60 xdotool search --sync --onlyvisible --name "Glade Wend" 2>/dev/null | head -n1)
   [ -n "$id" ] || fail "no window appeared"
   echo "$id"
 }

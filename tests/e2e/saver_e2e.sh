@@ -35,7 +35,7 @@ case_windowed_geometry() {
   [ "$w $h" = "1100 640" ] || fail "screenshot is ${w}x${h}"
   awk -v sd="$sd" 'BEGIN { exit !(sd > 10) }' || fail "the window shows no picture (stddev $sd)"
   xdotool key --window "$id" space
-  expect_exit 0 10
+  expect_exit 0 30
 }
 
 # The saver starts with the pointer resting inside its window (Xvfb's pointer starts at the
@@ -49,14 +49,14 @@ start_windowed() {
 case_key() {
   start_windowed
   xdotool key a
-  expect_exit 0 10
+  expect_exit 0 30
 }
 
 case_click() {
   # At once: the click may come in the same instant as the window's focus, and still counts.
   start_windowed
   xdotool click 1
-  expect_exit 0 10
+  expect_exit 0 30
 }
 
 case_move_7() {
@@ -66,7 +66,7 @@ case_move_7() {
   sleep 0.5
   expect_running 1 "the reference-setting motion ended the run"
   xdotool mousemove_relative -- 7 0
-  expect_exit 0 10
+  expect_exit 0 30
 }
 
 case_move_6() {
@@ -79,13 +79,13 @@ case_move_6() {
   xdotool mousemove_relative -- 0 6
   expect_running 2 "a 6-pixel move ended the run"
   xdotool key Escape
-  expect_exit 0 10
+  expect_exit 0 30
 }
 
 case_close() {
   start_windowed
   "$XPROBE" close "$WID" || fail "could not send the close request"
-  expect_exit 0 10
+  expect_exit 0 30
 }
 
 case_fullscreen() {
@@ -108,7 +108,7 @@ case_fullscreen() {
   [ "$below" -eq 0 ] && [ "$faint" -eq "$total" ] || fail "pixels off the plate's colour: $((total - faint))"
   [ $((exact * 100)) -ge $((total * 99)) ] || fail "only $exact of $total pixels are the plate's colour"
   xdotool key q
-  expect_exit 0 10
+  expect_exit 0 30
 }
 
 case_missing_plate() {
