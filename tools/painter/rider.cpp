@@ -145,8 +145,8 @@ Rgb shade_glove(const Hand& h, P2 p, double d, double e, uint64_t seed, float* a
   const double rim = std::exp(std::min(d, 0.0) / 0.003);
   c = c * (1.0 - 0.25 * rim);
   // Leather sheen: the half vector between the eye and the bright sky ahead and above.
-  const double spec = std::pow(std::max(0.0, -0.55 * ny + 0.83 * nz), 14.0);
-  c = c + rgb8(255, 226, 180) * (0.28 * spec * (0.5 + 0.5 * bulge) * (1 - rim));
+  const double specular = std::pow(std::max(0.0, -0.55 * ny + 0.83 * nz), 14.0);
+  c = c + rgb8(255, 226, 180) * (0.28 * specular * (0.5 + 0.5 * bulge) * (1 - rim));
   *angle = static_cast<float>(std::atan2(-g.x, g.y));
   return c;
 }
