@@ -24,11 +24,12 @@ Isa detect_isa() {
       __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi"))
     return Isa::avx512;
   if (__builtin_cpu_supports("avx2")) return Isa::avx2;
+  if (__builtin_cpu_supports("sse2")) return Isa::sse2;
 #endif
   return Isa::portable;
 }
 
-constexpr Isa kIsas[] = {Isa::portable, Isa::avx2, Isa::avx512};
+constexpr Isa kIsas[] = {Isa::portable, Isa::sse2, Isa::avx2, Isa::avx512};
 
 }  // namespace
 
@@ -41,6 +42,7 @@ const char* isa_name(Isa isa) {
   switch (isa) {
     case Isa::avx512: return "avx512";
     case Isa::avx2: return "avx2";
+    case Isa::sse2: return "sse2";
     case Isa::portable: break;
   }
   return "portable";
@@ -91,8 +93,8 @@ void SmoothScaler::scale(const PixelRect& src, const PixelTarget& dst, const Was
 void SmoothScaler::plan(int sw, int sh, int dw, int dh, Isa isa) {
   using namespace scaler_detail;
   const ColumnKernel* const column_choices[] = {avx512_column_kernel(), avx2_column_kernel(),
-                                                avx2_pair_column_kernel(), portable_column_kernel(),
-                                                portable_wide_column_kernel()};
+                                                avx2_pair_column_kernel(), sse2_column_kernel(),
+                                                portable_column_kernel(), portable_wide_column_kernel()};
   for (const ColumnKernel* k : column_choices) {
     if (k == nullptr || k->isa > isa) continue;
     if (column_taps_.src != sw || column_taps_.dst != dw || column_taps_.bits != k->weight_bits)
@@ -102,8 +104,8 @@ void SmoothScaler::plan(int sw, int sh, int dw, int dh, Isa isa) {
       break;
     }
   }
-  const RowKernel* const row_choices[] = {avx512_row_kernel(), avx2_row_kernel(), portable_row_kernel(),
-                                          portable_wide_row_kernel()};
+  const RowKernel* const row_choices[] = {avx512_row_kernel(), avx2_row_kernel(), sse2_row_kernel(),
+                                          portable_row_kernel(), portable_wide_row_kernel()};
   for (const RowKernel* k : row_choices) {
     if (k == nullptr || k->isa > isa) continue;
     if (row_taps_.src != sh || row_taps_.dst != dh || row_taps_.bits != k->weight_bits)

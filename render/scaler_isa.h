@@ -9,7 +9,8 @@
 namespace gladewend {
 
 struct ScalerInstructionSet {
-  // The instruction sets this processor runs, narrowest first: "portable", then "avx2", "avx512".
+  // The instruction sets this processor runs, narrowest first: "portable", then "sse2", "avx2",
+  // "avx512".
   static std::vector<std::string> available();
   // Limits `scaler` to the named instruction set and narrower ones; false (and no change)
   // when the name is unknown or this processor cannot run it.

@@ -11,7 +11,7 @@
 namespace gladewend::scaler_detail {
 
 // Ordered: a machine that runs one of these runs every one before it.
-enum class Isa : std::uint8_t { portable, avx2, avx512 };
+enum class Isa : std::uint8_t { portable, sse2, avx2, avx512 };
 
 Isa best_isa();  // on the running machine
 const char* isa_name(Isa isa);
@@ -61,10 +61,12 @@ void make_taps(int src, int dst, int bits, AxisTaps& taps);
 const ColumnKernel* avx512_column_kernel();
 const ColumnKernel* avx2_column_kernel();       // footprints that fit its windows
 const ColumnKernel* avx2_pair_column_kernel();  // up to 8 taps
+const ColumnKernel* sse2_column_kernel();       // up to 8 taps
 const ColumnKernel* portable_column_kernel();       // up to 16 taps
 const ColumnKernel* portable_wide_column_kernel();  // any number of taps
 const RowKernel* avx512_row_kernel();
 const RowKernel* avx2_row_kernel();
+const RowKernel* sse2_row_kernel();           // up to 16 rows
 const RowKernel* portable_row_kernel();       // up to 16 rows
 const RowKernel* portable_wide_row_kernel();  // any number of rows
 
