@@ -12,127 +12,146 @@ namespace {
 
 constexpr int kPrefetchAhead = 256;  // bytes ahead of a window
 
-// Columns: each output pixel reads one window of `slots` source pixels (2, 4 or 8, the fewest
-// that hold the longest footprint), spread into 16-bit pairs of two pixels' values of one
-// channel, for pmaddwd against the pair's two weights. The 32-bit sums are exact; they are
-// rounded to nearest to the ring's 7 fraction bits. Outputs go in twos, 8 ring values a store.
+// Columns: each output pixel reads a window of 4 or 8 source pixels (the fewer that hold the
+// longest footprint), spread into 16-bit pairs of two pixels' values of one channel, (p0, p2)
+// and (p1, p3) for every 4 pixels, which SSE2's unpacks make cheaply, for pmaddwd against the
+// pair's two weights. The 32-bit sums are exact; they are rounded to nearest to the ring's 7
+// fraction bits. Outputs go in twos, 8 ring values a store. Where the taps of every two allow
+// it, the two share one window of 4 pixels, and so its load and unpacks (measured: these are
+// what the kernel spends its time on).
 //
-// The pairs: a 2-pixel window gives (p0, p1) per channel; a 4-pixel window (p0, p2) and
-// (p1, p3), which SSE2's unpacks make more cheaply than neighbours; 8 pixels are two such.
-//
-// ColumnTable::words: per output pixel (a count rounded up to even), the byte offset of its
-// window in the source row; near the row's end the window starts early enough to stay inside.
-// ColumnTable::vectors: per output pixel, max(1, slots / 2) vectors of 16 bytes, each a weight
-// pair repeated for the 4 channels, in the order the pairs above are made.
+// ColumnTable::words: the layout (a Layout), then per two outputs the byte offsets of their
+// windows in the source row, one when shared, else two (an odd last output is paired with a
+// window at 0 and zero weights). Near the row's end a window starts early enough to stay inside.
+// ColumnTable::vectors: per output pixel, slots / 2 vectors of 16 bytes, each a weight pair
+// repeated for the 4 channels: (w0, w2), (w1, w3), then (w4, w6), (w5, w7).
 constexpr int kColumnBits = 14;  // weights as signed 16-bit, with room for a whole 1.0
 constexpr std::size_t kVector = 16;  // bytes
 
-int slots_for(int max_count) { return max_count <= 2 ? 2 : max_count <= 4 ? 4 : max_count <= 8 ? 8 : 0; }
+enum Layout : std::int32_t { kShared4, kApart4, kApart8 };
 
-int pairs_for(int slots) { return slots / 2; }
+int window_start(const AxisTaps& taps, int x, int slots) {
+  const int first = taps.first[static_cast<std::size_t>(x)];
+  return first < taps.src - slots ? first : taps.src - slots;
+}
 
-// The slot's place among the pairs: (vector, which of the pair's two values).
-int pair_of(int slots, int slot) { return slots == 2 ? 0 : slot / 4 * 2 + slot % 2; }
-int side_of(int slots, int slot) { return slots == 2 ? slot : slot % 4 / 2; }
+bool inside(const AxisTaps& taps, int x, int start, int slots) {
+  const auto at = static_cast<std::size_t>(x);
+  return taps.first[at] >= start && taps.first[at] + taps.count[at] <= start + slots;
+}
+
+bool twos_share(const AxisTaps& taps) {
+  for (int x = 0; x + 1 < taps.dst; x += 2)
+    if (!inside(taps, x + 1, window_start(taps, x, 4), 4)) return false;
+  return true;
+}
 
 bool prepare_columns(const AxisTaps& taps, ColumnTable& table) {
-  const int slots = slots_for(taps.max_count);
+  const int slots = taps.max_count <= 4 ? 4 : taps.max_count <= 8 ? 8 : 0;
   if (slots == 0 || taps.src < slots) return false;
+  const bool shared = slots == 4 && twos_share(taps);
   table.src_width = taps.src;
   table.dst_width = taps.dst;
   table.window = slots;
-  const int padded = (taps.dst + 1) / 2 * 2;
-  const auto per_output = static_cast<std::size_t>(pairs_for(slots)) * kVector;
-  table.words.assign(static_cast<std::size_t>(padded), 0);
-  table.vectors.assign(static_cast<std::size_t>(padded) * per_output, 0);
+  const int twos = (taps.dst + 1) / 2;
+  const auto per_output = static_cast<std::size_t>(slots / 2) * kVector;
+  table.words.assign(1 + static_cast<std::size_t>(twos) * (shared ? 1 : 2), 0);
+  table.words[0] = shared ? kShared4 : slots == 4 ? kApart4 : kApart8;
+  table.vectors.assign(static_cast<std::size_t>(2 * twos) * per_output, 0);
   for (int x = 0; x < taps.dst; ++x) {
     const auto at = static_cast<std::size_t>(x);
-    const int first = taps.first[at];
-    const int window = first < taps.src - slots ? first : taps.src - slots;
-    table.words[at] = 4 * window;
+    const int start = window_start(taps, shared ? x / 2 * 2 : x, slots);
+    if (!shared || x % 2 == 0) table.words[1 + (shared ? at / 2 : at)] = 4 * start;
     std::uint8_t* v = table.vectors.data() + at * per_output;
     for (int k = 0; k < taps.count[at]; ++k) {
-      const int slot = first - window + k;
+      const int slot = taps.first[at] - start + k;
       const auto w = static_cast<std::int16_t>(taps.weight[static_cast<std::size_t>(taps.offset[at] + k)]);
-      std::uint8_t* pair = v + static_cast<std::size_t>(pair_of(slots, slot)) * kVector;
-      for (int c = 0; c < 4; ++c) std::memcpy(pair + 4 * c + 2 * side_of(slots, slot), &w, 2);
+      std::uint8_t* pair = v + static_cast<std::size_t>(slot / 4 * 2 + slot % 2) * kVector;
+      for (int c = 0; c < 4; ++c) std::memcpy(pair + 4 * c + 2 * (slot % 4 / 2), &w, 2);
     }
   }
   return true;
 }
 
-inline __m128i load(const void* p) { return _mm_load_si128(static_cast<const __m128i*>(p)); }
 inline __m128i loadu(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
 
-// The 32-bit sums of channels 0..3 of the output whose window of 4 pixels starts at p.
-inline __m128i sums4(const std::uint8_t* p, const __m128i* w) {
+// The pairs (p0, p2) and (p1, p3) of each channel of the 4 pixels at p.
+struct Pairs {
+  __m128i even, odd;
+};
+
+inline Pairs pairs(const std::uint8_t* p) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i px = loadu(p);
   const __m128i lo = _mm_unpacklo_epi8(px, zero), hi = _mm_unpackhi_epi8(px, zero);  // p0 p1, p2 p3
-  return _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(lo, hi), load(w)),   // (p0, p2)
-                       _mm_madd_epi16(_mm_unpackhi_epi16(lo, hi), load(w + 1)));  // (p1, p3)
+  return {_mm_unpacklo_epi16(lo, hi), _mm_unpackhi_epi16(lo, hi)};
 }
 
-// The sums of two outputs a and b, whose windows start at pa and pb.
-template <int kSlots>
+// The 32-bit sums of channels 0..3 of the output with the weight pairs w over the pairs q.
+inline __m128i sums(const Pairs& q, const __m128i* w) {
+  return _mm_add_epi32(_mm_madd_epi16(q.even, w[0]), _mm_madd_epi16(q.odd, w[1]));
+}
+
+// The sums of two outputs a and b, whose windows start at pa and pb (the same when shared).
+template <Layout kLayout>
 inline void sums(const std::uint8_t* pa, const std::uint8_t* pb, const __m128i* wa, const __m128i* wb, __m128i& a,
                  __m128i& b) {
-  if constexpr (kSlots == 2) {
-    const __m128i zero = _mm_setzero_si128();
-    // a0 b0 a1 b1, then bytes of a0 b0 interleaved with those of a1 b1: per channel (a0, a1)
-    // in the low half and (b0, b1) in the high half.
-    const __m128i t = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pa)),
-                                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pb)));
-    const __m128i u = _mm_unpacklo_epi8(t, _mm_srli_si128(t, 8));
-    a = _mm_madd_epi16(_mm_unpacklo_epi8(u, zero), load(wa));
-    b = _mm_madd_epi16(_mm_unpackhi_epi8(u, zero), load(wb));
+  if constexpr (kLayout == kShared4) {
+    const Pairs q = pairs(pa);
+    a = sums(q, wa);
+    b = sums(q, wb);
   } else {
-    a = sums4(pa, wa);
-    b = sums4(pb, wb);
-    if constexpr (kSlots == 8) {
-      a = _mm_add_epi32(a, sums4(pa + 16, wa + 2));
-      b = _mm_add_epi32(b, sums4(pb + 16, wb + 2));
+    a = sums(pairs(pa), wa);
+    b = sums(pairs(pb), wb);
+    if constexpr (kLayout == kApart8) {
+      a = _mm_add_epi32(a, sums(pairs(pa + 16), wa + 2));
+      b = _mm_add_epi32(b, sums(pairs(pb + 16), wb + 2));
     }
   }
 }
 
-// Output pixels 2q and 2q + 1 in `kRows` rows, which share their offsets and weights.
-template <int kSlots, int kRows>
-inline void run_two(const std::uint8_t* const* src, const std::int32_t* at, const __m128i* w,
-                    std::uint16_t* const* out, std::ptrdiff_t q) {
+// All output pixels in `kRows` rows, two at a time, the rows sharing each two's offsets and
+// weights. The row pointers, offsets and weights are copied to locals: a vector store may alias
+// anything, and would otherwise make the compiler load them again after every row.
+template <Layout kLayout, int kRows>
+void run_rows(const ColumnTable& table, const std::uint8_t* const* src_rows, std::uint16_t* const* out_rows) {
   constexpr int shift = kColumnBits - kRingFraction;
-  constexpr int per_output = kSlots / 2;
+  constexpr int per_two = kLayout == kShared4 ? 1 : 2;  // words
+  constexpr int vectors = kLayout == kApart8 ? 8 : 4;   // per two outputs
+  const std::uint8_t* src[kRows];
+  std::uint16_t* out[kRows];
+  for (int r = 0; r < kRows; ++r) src[r] = src_rows[r], out[r] = out_rows[r];
   const __m128i half = _mm_set1_epi32(1 << (shift - 1));
-  for (int r = 0; r < kRows; ++r) {
-    // Several rows are read side by side, more streams than the hardware prefetcher follows well.
-    _mm_prefetch(reinterpret_cast<const char*>(src[r] + at[0]) + kPrefetchAhead, _MM_HINT_T0);
-    __m128i a, b;
-    sums<kSlots>(src[r] + at[0], src[r] + at[1], w, w + per_output, a, b);
-    a = _mm_srai_epi32(_mm_add_epi32(a, half), shift);
-    b = _mm_srai_epi32(_mm_add_epi32(b, half), shift);
-    _mm_store_si128(reinterpret_cast<__m128i*>(out[r] + 8 * q), _mm_packs_epi32(a, b));
+  const std::int32_t* at = table.words.data() + 1;
+  const auto* v = reinterpret_cast<const __m128i*>(table.vectors.data());
+  const std::ptrdiff_t twos = (table.dst_width + 1) / 2;
+  for (std::ptrdiff_t q = 0; q < twos; ++q, at += per_two, v += vectors) {
+    const std::ptrdiff_t a0 = at[0], b0 = at[per_two - 1];
+    __m128i w[vectors];
+    for (int k = 0; k < vectors; ++k) w[k] = _mm_load_si128(v + k);
+    for (int r = 0; r < kRows; ++r) {
+      // Several rows are read side by side, more streams than the hardware prefetcher follows well.
+      _mm_prefetch(reinterpret_cast<const char*>(src[r] + a0) + kPrefetchAhead, _MM_HINT_T0);
+      __m128i a, b;
+      sums<kLayout>(src[r] + a0, src[r] + b0, w, w + vectors / 2, a, b);
+      a = _mm_srai_epi32(_mm_add_epi32(a, half), shift);
+      b = _mm_srai_epi32(_mm_add_epi32(b, half), shift);
+      _mm_store_si128(reinterpret_cast<__m128i*>(out[r] + 8 * q), _mm_packs_epi32(a, b));
+    }
   }
 }
 
-template <int kSlots, int kRows>
-void run_rows(const ColumnTable& table, const std::uint8_t* const* src, std::uint16_t* const* out) {
-  const std::int32_t* at = table.words.data();
-  const auto* w = reinterpret_cast<const __m128i*>(table.vectors.data());
-  const int twos = (table.dst_width + 1) / 2;
-  for (int q = 0; q < twos; ++q, at += 2, w += kSlots) run_two<kSlots, kRows>(src, at, w, out, q);
-}
-
-template <int kSlots>
-void run_slots(const ColumnTable& table, const std::uint8_t* const* src, std::uint16_t* const* out, int rows) {
-  for (; rows >= 4; rows -= 4, src += 4, out += 4) run_rows<kSlots, 4>(table, src, out);
-  for (; rows > 0; --rows, ++src, ++out) run_rows<kSlots, 1>(table, src, out);
+template <Layout kLayout>
+void run_layout(const ColumnTable& table, const std::uint8_t* const* src, std::uint16_t* const* out, int rows) {
+  for (; rows >= 4; rows -= 4, src += 4, out += 4) run_rows<kLayout, 4>(table, src, out);
+  for (; rows > 0; --rows, ++src, ++out) run_rows<kLayout, 1>(table, src, out);
 }
 
 void run_columns(const ColumnTable& table, const std::uint8_t* const* src, std::uint16_t* const* out, int rows) {
-  switch (table.window) {
-    case 2: return run_slots<2>(table, src, out, rows);
-    case 4: return run_slots<4>(table, src, out, rows);
-    default: return run_slots<8>(table, src, out, rows);
+  switch (table.words[0]) {
+    case kShared4: return run_layout<kShared4>(table, src, out, rows);
+    case kApart4: return run_layout<kApart4>(table, src, out, rows);
+    default: return run_layout<kApart8>(table, src, out, rows);
   }
 }
 
