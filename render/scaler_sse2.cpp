@@ -73,19 +73,21 @@ bool prepare_columns(const AxisTaps& taps, ColumnTable& table) {
   return true;
 }
 
-inline __m128i loadu(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
-
 // The pairs (p0, p2) and (p1, p3) of each channel of the 4 pixels at p.
 struct Pairs {
   __m128i even, odd;
 };
 
+// Two loads of 8 bytes instead of one of 16 save a shuffle: one unpack interleaves p0 p1 with
+// p2 p3 byte by byte, and two more widen the bytes to the pairs.
 inline Pairs pairs(const std::uint8_t* p) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i px = loadu(p);
-  const __m128i lo = _mm_unpacklo_epi8(px, zero), hi = _mm_unpackhi_epi8(px, zero);  // p0 p1, p2 p3
-  return {_mm_unpacklo_epi16(lo, hi), _mm_unpackhi_epi16(lo, hi)};
+  const __m128i u = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 8)));
+  return {_mm_unpacklo_epi8(u, zero), _mm_unpackhi_epi8(u, zero)};
 }
+
+inline __m128i loadu(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
 
 // The 32-bit sums of channels 0..3 of the output with the weight pairs w over the pairs q.
 inline __m128i sums(const Pairs& q, const __m128i* w) {
