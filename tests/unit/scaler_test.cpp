@@ -146,6 +146,7 @@ const Sizes kSizes[] = {
     {2400, 5, 1100, 3, "shrink by 2.18"},
     {2400, 4, 640, 2, "shrink by 3.75, five source pixels an output"},
     {640, 90, 7, 3, "deep shrink, long footprints"},
+    {90, 200, 60, 14, "shrink down by 14.3: 16 rows an output, the most the vector rows mix"},
     {51, 37, 130, 101, "grow both"},
     {240, 135, 384, 216, "grow both by 1.6"},
     {700, 500, 1100, 1000, "grow to a frame of more than 4 MB"},
