@@ -1,5 +1,8 @@
 #include "foreign_window.h"
 
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -78,13 +81,11 @@ ForeignWindow::ForeignWindow(std::optional<unsigned long> window) {
                   " visual that cannot be drawn into");
   gc_ = XCreateGC(d, window_, 0, nullptr);
   check("cannot draw into " + name_);
+  try_shm_ = XShmQueryExtension(d);
 }
 
 ForeignWindow::~ForeignWindow() {
-  if (image_) {
-    image_->data = nullptr;  // the pixels belong to frame_
-    XDestroyImage(image_);
-  }
+  drop_frame();
   if (gc_) XFreeGC(display_.get(), gc_);
 }
 
@@ -104,11 +105,65 @@ SDL_Surface* ForeignWindow::surface() {
 }
 
 void ForeignWindow::resize(int w, int h) {
+  drop_frame();
+  if (try_shm_ && make_shared_frame(w, h)) return;
+  make_plain_frame(w, h);
+}
+
+void ForeignWindow::drop_frame() {
+  frame_.reset();
+  if (shm_attached_) {
+    XShmDetach(display_.get(), &shm_);
+    XSync(display_.get(), False);
+    shm_attached_ = false;
+  }
+  if (shm_.shmaddr) shmdt(shm_.shmaddr);
+  shm_ = {};
   if (image_) {
-    image_->data = nullptr;
+    image_->data = nullptr;  // the pixels belong to the surface or the segment, not to Xlib
     XDestroyImage(image_);
     image_ = nullptr;
   }
+}
+
+bool ForeignWindow::give_up_shared_memory() {
+  drop_frame();
+  try_shm_ = false;
+  return false;
+}
+
+bool ForeignWindow::make_shared_frame(int w, int h) {
+  Display* d = display_.get();
+  image_ = XShmCreateImage(d, visual_, static_cast<unsigned>(depth_), ZPixmap, nullptr, &shm_,
+                           static_cast<unsigned>(w), static_cast<unsigned>(h));
+  // The server reads the segment as it stands, with no conversion of the byte order.
+  if (!image_ || image_->byte_order != (SDL_BYTEORDER == SDL_LIL_ENDIAN ? LSBFirst : MSBFirst))
+    return give_up_shared_memory();
+  // Readable and writable by this user only; the server reads it through the attachment.
+  const int id = shmget(IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line) * static_cast<std::size_t>(h),
+                        IPC_CREAT | 0600);
+  if (id < 0) return give_up_shared_memory();
+  void* at = shmat(id, nullptr, 0);
+  if (at != reinterpret_cast<void*>(-1)) {
+    shm_.shmid = id;
+    shm_.shmaddr = image_->data = static_cast<char*>(at);
+    shm_.readOnly = True;
+    x_error = Success;
+    XShmAttach(d, &shm_);
+    XSync(d, False);
+    shm_attached_ = x_error == Success;
+    x_error = Success;
+  }
+  // Once both sides hold it (or failed to), the segment is marked for removal: it then lasts
+  // only while attached, and no exit, however abrupt, leaves it behind.
+  shmctl(id, IPC_RMID, nullptr);
+  if (!shm_attached_) return give_up_shared_memory();
+  frame_.reset(SDL_CreateRGBSurfaceWithFormatFrom(at, w, h, SDL_BITSPERPIXEL(format_), image_->bytes_per_line,
+                                                  format_));
+  return frame_ ? true : give_up_shared_memory();
+}
+
+void ForeignWindow::make_plain_frame(int w, int h) {
   frame_ = make_surface(w, h, format_, "frame for the window");
   const int pad = 32;  // bits; SDL pads every row to 4 bytes
   image_ = XCreateImage(display_.get(), visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
@@ -120,8 +175,13 @@ void ForeignWindow::resize(int w, int h) {
 }
 
 void ForeignWindow::present() {
-  XPutImage(display_.get(), window_, gc_, image_, 0, 0, 0, 0, static_cast<unsigned>(frame_->w),
-            static_cast<unsigned>(frame_->h));
+  const auto w = static_cast<unsigned>(frame_->w), h = static_cast<unsigned>(frame_->h);
+  if (shm_attached_)
+    XShmPutImage(display_.get(), window_, gc_, image_, 0, 0, 0, 0, w, h, False);
+  else
+    XPutImage(display_.get(), window_, gc_, image_, 0, 0, 0, 0, w, h);
+  // Waiting for the server also keeps the next frame from being drawn into a segment it is
+  // still reading.
   check("cannot draw into " + name_);
 }
 

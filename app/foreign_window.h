@@ -1,10 +1,13 @@
 #pragma once
 // Drawing into an X window that belongs to someone else (a screen-saver daemon's window, or
 // the root window) with plain Xlib: frames are drawn into an SDL surface in the window's own
-// pixel layout and copied in with XPutImage. Nothing here selects input on the window, grabs
-// the keyboard or pointer, or touches the cursor: the window's owner keeps all of those.
+// pixel layout and handed to the server. Where the server offers shared memory (MIT-SHM, on a
+// local display) the surface lives in a segment the server reads directly; otherwise each
+// frame travels over the connection with XPutImage. Nothing here selects input on the window,
+// grabs the keyboard or pointer, or touches the cursor: the window's owner keeps all of those.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 
 #include <memory>
 #include <optional>
@@ -35,6 +38,12 @@ class ForeignWindow {
  private:
   void check(const std::string& what);
   void resize(int w, int h);
+  // The frame in a shared segment; false, and shared memory is not tried again, when the
+  // server cannot read one of ours (a display on another machine, or a server that refuses).
+  bool make_shared_frame(int w, int h);
+  bool give_up_shared_memory();
+  void make_plain_frame(int w, int h);
+  void drop_frame();
 
   std::unique_ptr<Display, DisplayClose> display_;
   Window window_ = 0;
@@ -43,8 +52,11 @@ class ForeignWindow {
   int depth_ = 0;
   Uint32 format_ = SDL_PIXELFORMAT_UNKNOWN;
   GC gc_ = nullptr;
+  bool try_shm_ = false;  // the server offers shared memory; cleared when attaching fails
   SurfacePtr frame_;
   XImage* image_ = nullptr;  // a view of frame_'s pixels, which it does not own
+  XShmSegmentInfo shm_{};    // shm_.shmaddr is non-null while frame_ lives in a shared segment
+  bool shm_attached_ = false;  // the server holds shm_
 };
 
 }  // namespace gladewend

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # What the saver costs while it runs: starts an Xvfb of its own (1920x1080, 24 bits), runs the
 # full-screen saver (build-bench/gladewend, made by script/bench) for 30 s, and prints its CPU
-# use over those seconds as a share of one core (utime + stime from /proc) and its peak resident
-# memory (VmHWM, read just before a key press ends it). Then the peak resident memory of a
-# default capture run at 1920x1080, from /usr/bin/time -v.
+# use over those seconds as a share of one core (utime + stime from /proc), the X server's share
+# over the same seconds, and the saver's peak resident memory (VmHWM, read just before a key
+# press ends it). Then the same for the hack drawing on the root window (-root), as a daemon
+# runs it, ended by SIGTERM; then the peak resident memory of a default capture run at
+# 1920x1080, from /usr/bin/time -v.
 # Environment: GLADEWEND (the program, default build-bench/gladewend), SAVER_SECONDS (30).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,9 +19,10 @@ for tool in Xvfb xdotool /usr/bin/time; do
 done
 
 work=$(mktemp -d)
-xvfb_pid="" saver_pid=""
+xvfb_pid="" saver_pid="" hack_pid=""
 cleanup() {
   [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null
+  [ -n "$hack_pid" ] && kill "$hack_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
@@ -54,10 +57,10 @@ timeout 20 xdotool search --sync --onlyvisible --name "Glade Wend" >/dev/null 2>
   fail "the saver's window did not appear: $(cat "$work/saver.out")"
 sleep "$settle"
 
-ticks0=$(cpu_ticks "$saver_pid")
+ticks0=$(cpu_ticks "$saver_pid") x0=$(cpu_ticks "$xvfb_pid")
 t0=$(date +%s.%N)
 sleep "$seconds"
-ticks1=$(cpu_ticks "$saver_pid")
+ticks1=$(cpu_ticks "$saver_pid") x1=$(cpu_ticks "$xvfb_pid")
 t1=$(date +%s.%N)
 hwm_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$saver_pid/status")
 
@@ -72,14 +75,33 @@ wait "$saver_pid" || status=$?
 saver_pid=""
 [ "$status" -eq 0 ] || fail "the saver ended with status $status: $(cat "$work/saver.out")"
 
+env -u XSCREENSAVER_WINDOW "$prog" -root >"$work/hack.out" 2>&1 &
+hack_pid=$!
+sleep "$settle"
+kill -0 "$hack_pid" 2>/dev/null || fail "the hack ended early: $(cat "$work/hack.out")"
+hack0=$(cpu_ticks "$hack_pid") hx0=$(cpu_ticks "$xvfb_pid")
+h0=$(date +%s.%N)
+sleep "$seconds"
+hack1=$(cpu_ticks "$hack_pid") hx1=$(cpu_ticks "$xvfb_pid")
+h1=$(date +%s.%N)
+hack_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$hack_pid/status")
+kill -TERM "$hack_pid"
+status=0
+wait "$hack_pid" || status=$?
+hack_pid=""
+[ "$status" -eq 0 ] || fail "the hack ended with status $status at SIGTERM: $(cat "$work/hack.out")"
+
 /usr/bin/time -v "$prog" --capture "$work/capture" 1920x1080 >"$work/capture.out" 2>"$work/capture.time" ||
   fail "capture failed: $(cat "$work/capture.out" "$work/capture.time")"
 capture_kb=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/capture.time")
 capture_s=$(awk -F': ' '/Elapsed \(wall clock\)/ { print $2 }' "$work/capture.time")
 
-awk -v t="$ticks1" -v t0="$ticks0" -v hz="$(getconf CLK_TCK)" -v s1="$t1" -v s0="$t0" -v hwm="$hwm_kb" \
+awk -v t="$ticks1" -v t0="$ticks0" -v x="$x1" -v x0="$x0" -v hz="$(getconf CLK_TCK)" -v s1="$t1" -v s0="$t0" \
+    -v hwm="$hwm_kb" -v h="$hack1" -v h0="$hack0" -v hx="$hx1" -v hx0="$hx0" -v e1="$h1" -v e0="$h0" -v hhwm="$hack_kb" \
     -v cap="$capture_kb" -v caps="$capture_s" -v secs="$seconds" 'BEGIN {
-  printf "saver, full screen 1920x1080 at 30 fps under Xvfb, %d s: CPU %.1f %% of one core; peak RSS %.1f MiB\n",
-         secs, 100 * (t - t0) / hz / (s1 - s0), hwm / 1024
+  printf "saver, full screen 1920x1080 at 30 fps under Xvfb, %d s: CPU %.1f %% of one core (the X server %.1f %%); peak RSS %.1f MiB\n",
+         secs, 100 * (t - t0) / hz / (s1 - s0), 100 * (x - x0) / hz / (s1 - s0), hwm / 1024
+  printf "hack on the 1920x1080 root window (-root), %d s: CPU %.1f %% of one core (the X server %.1f %%); peak RSS %.1f MiB\n",
+         secs, 100 * (h - h0) / hz / (e1 - e0), 100 * (hx - hx0) / hz / (e1 - e0), hhwm / 1024
   printf "capture 1920x1080, default 14 s (840 frames, 5 PNGs), %s wall: peak RSS %.1f MiB\n", caps, cap / 1024
 }'

@@ -105,6 +105,21 @@ case_daemon_window() {
   expect_daemon_got_input
 }
 
+# A server without shared memory (as a display on another machine is): every frame goes over
+# the connection instead, and the picture and resizes must still arrive.
+case_without_shared_memory() {
+  start_x -extension MIT-SHM
+  xdpyinfo -queryExtensions 2>/dev/null | grep -q MIT-SHM && fail "the server still offers MIT-SHM"
+  create_window 400x300
+  start_app "$GLADEWEND" -window-id "$WIN"
+  wait_drawn "$WORK/before.png" "$WIN"
+  expect_size_and_picture "$WORK/before.png" "400 300"
+  xdotool windowsize "$WIN" 520 360
+  wait_drawn "$WORK/after.png" "$WIN"
+  expect_size_and_picture "$WORK/after.png" "520 360"
+  stop_with TERM
+}
+
 case_window_id() {
   start_x
   create_window 500x300

@@ -88,7 +88,7 @@ case_package() {
   [ -f "$deb" ] || fail "no $deb; made: $(ls "$WORK/pkg")"
   local depends
   depends=$(dpkg-deb -f "$deb" Depends)
-  for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libx11-6; do
+  for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libx11-6 libxext6; do
     grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
   done
   dpkg-deb -f "$deb" Maintainer | grep -Eq '^[^<]+ <[^@>]+@[^>]+>$' || fail "Maintainer: $(dpkg-deb -f "$deb" Maintainer)"

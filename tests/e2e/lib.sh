@@ -19,10 +19,11 @@ fail() {
   exit 1
 }
 
-# Starts Xvfb on a free display number with a 1280 × 1024 screen and exports DISPLAY.
+# Starts Xvfb on a free display number with a 1280 × 1024 screen and exports DISPLAY. Extra
+# arguments go to Xvfb.
 start_x() {
   local fd_file="$WORK/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" 2>"$WORK/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp "$@" 3>"$fd_file" 2>"$WORK/xvfb.log" &
   XVFB_PID=$!
   for _ in $(seq 100); do
     [ -s "$fd_file" ] && break
