@@ -303,7 +303,9 @@ template <int kCount, bool kWash>
 GW_AVX2 void mix_rows_n(const std::uint16_t* const* rows, const __m256i* w, int count, std::uint8_t* out,
                         std::ptrdiff_t n, bool stream, const WashVectors& wash) {
   std::ptrdiff_t i = 0;
-  if (stream && n >= 32) {
+  // Streamed stores start on a vector boundary, and the wash's channel terms repeat from the
+  // first byte of each vector: that holds only for a row on the 4-byte grid.
+  if (stream && n >= 32 && reinterpret_cast<std::uintptr_t>(out) % 4 == 0) {
     // The bytes before the first 32-byte boundary go out with ordinary stores that stop there:
     // a cache line written both ways would be fetched only to be evicted again.
     i = static_cast<std::ptrdiff_t>((0 - reinterpret_cast<std::uintptr_t>(out)) & 31);

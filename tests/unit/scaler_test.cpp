@@ -101,16 +101,21 @@ constexpr std::uint8_t kGuardByte = 0xA5;
 struct Target {
   std::vector<std::uint8_t> bytes;
   PixelTarget view;
-  Target(int w, int h) {
+  int lead;  // bytes before the first pixel: 1 puts every row off the 4-byte grid
+  Target(int w, int h, int lead_bytes = 0) : lead(lead_bytes) {
     const std::ptrdiff_t stride = std::ptrdiff_t{w} * 4 + kGuard;
-    bytes.assign(static_cast<std::size_t>((h - 1) * stride + w * 4), kGuardByte);
-    view = PixelTarget{bytes.data(), w, h, stride};
+    bytes.assign(static_cast<std::size_t>(lead + (h - 1) * stride + w * 4), kGuardByte);
+    view = PixelTarget{bytes.data() + lead, w, h, stride};
   }
-  std::uint8_t at(int x, int y, int c) const { return bytes[static_cast<std::size_t>(y * view.stride + x * 4 + c)]; }
+  std::uint8_t at(int x, int y, int c) const {
+    return bytes[static_cast<std::size_t>(lead + y * view.stride + x * 4 + c)];
+  }
   bool guards_intact() const {
+    for (int g = 0; g < lead; ++g)
+      if (bytes[static_cast<std::size_t>(g)] != kGuardByte) return false;
     for (int y = 0; y + 1 < view.height; ++y)
       for (int g = 0; g < kGuard; ++g)
-        if (bytes[static_cast<std::size_t>(y * view.stride + view.width * 4 + g)] != kGuardByte) return false;
+        if (bytes[static_cast<std::size_t>(lead + y * view.stride + view.width * 4 + g)] != kGuardByte) return false;
     return true;
   }
 };
@@ -268,9 +273,11 @@ TEST_P(ScalerOnEachIsa, WashesAsItWritesExactlyAsBlendingTheFrameAfterwards) {
     const Plate plate = embed(img, 3, 1, 2, 0);
     Target plain(s.dw, s.dh);
     scaler.scale(plate.rect, plain.view);
-    for (const int alpha : {0, 1, 57, 150, 255}) {
-      SCOPED_TRACE(label(s, GetParam()) + ", alpha " + std::to_string(alpha));
-      Target washed(s.dw, s.dh), after = plain;
+    // A target off the 4-byte grid too: the kernels' wash must follow the channels, not the
+    // alignment of the stores.
+    for (const auto& [alpha, lead] : {std::pair{0, 0}, {1, 0}, {57, 1}, {150, 0}, {255, 1}}) {
+      SCOPED_TRACE(label(s, GetParam()) + ", alpha " + std::to_string(alpha) + ", target at +" + std::to_string(lead));
+      Target washed(s.dw, s.dh, lead), after = plain;
       after.view.data = after.bytes.data();
       const Wash wash{{colour[0], colour[1], colour[2], colour[3]}, alpha};
       scaler.scale(plate.rect, washed.view, &wash);
