@@ -116,9 +116,15 @@ void SmoothScaler::plan(int sw, int sh, int dw, int dh, Isa isa) {
     }
   }
   constexpr std::ptrdiff_t pad = 64;  // values: the most any kernel reads or writes at once
-  ring_stride_ = (std::ptrdiff_t{dw} * 4 + pad - 1) / pad * pad;
-  ring_.resize(static_cast<std::size_t>(ring_stride_ * (row_taps_.max_count + kColumnRows - 1)));
-  mixed_.resize(static_cast<std::size_t>(row_taps_.max_count));
+  rows_first_ = rows_first_kernel(sh, dh);
+  if (rows_first_ != nullptr) {
+    line_.resize(static_cast<std::size_t>((std::ptrdiff_t{sw} * 4 + pad - 1) / pad * pad));
+    sources_.resize(static_cast<std::size_t>(row_taps_.max_count));
+  } else {
+    ring_stride_ = (std::ptrdiff_t{dw} * 4 + pad - 1) / pad * pad;
+    ring_.resize(static_cast<std::size_t>(ring_stride_ * (row_taps_.max_count + kColumnRows - 1)));
+    mixed_.resize(static_cast<std::size_t>(row_taps_.max_count));
+  }
   sw_ = sw;
   sh_ = sh;
   dw_ = dw;
@@ -126,8 +132,38 @@ void SmoothScaler::plan(int sw, int sh, int dw, int dh, Isa isa) {
   planned_isa_ = isa;
 }
 
+// Rows first pays where each output row mixes many source rows: the columns, the dearer pass,
+// are then resampled for dh rather than sh rows, while the rows are mixed over sw rather than dw
+// pixels. Only where a rows-first kernel runs the planned columns' tables and takes the rows.
+const scaler_detail::RowsFirstKernel* SmoothScaler::rows_first_kernel(int sh, int dh) const {
+  using namespace scaler_detail;
+  const RowsFirstKernel* k = sse2_rows_first_kernel();
+  if (k == nullptr || k->columns != column_kernel_ || k->row_bits != row_taps_.bits ||
+      row_taps_.max_count > k->max_count)
+    return nullptr;
+  // Measured on 2400 × 1350 sources (sse2): rows first wins clearly at a shrink by 1.875 down
+  // and is about even at 1.25, where the ring's streamed stores keep the rest.
+  constexpr int kMinShrinkPercent = 150;
+  return std::int64_t{sh} * 100 >= std::int64_t{dh} * kMinShrinkPercent ? k : nullptr;
+}
+
+// Per output row: its source rows mixed into line_, then line_ resampled across into the row.
+void SmoothScaler::resample_rows_first(const PixelRect& src, const PixelTarget& dst, const Wash* wash) {
+  for (int y = 0; y < dh_; ++y) {
+    const auto at = static_cast<std::size_t>(y);
+    const int first = row_taps_.first[at], count = row_taps_.count[at];
+    for (int k = 0; k < count; ++k) sources_[static_cast<std::size_t>(k)] = src.data + (first + k) * src.stride;
+    rows_first_->down(sources_.data(), row_taps_.weight.data() + row_taps_.offset[at], count, line_.data(),
+                      std::ptrdiff_t{sw_} * 4);
+    std::uint8_t* row = dst.data + y * dst.stride;
+    rows_first_->across(columns_, line_.data(), row);
+    if (wash != nullptr) wash_row(row, dw_, *wash);  // from the caches, the row just written
+  }
+}
+
 void SmoothScaler::resample(const PixelRect& src, const PixelTarget& dst, const Wash* wash) {
   using scaler_detail::kColumnRows;
+  if (rows_first_ != nullptr) return resample_rows_first(src, dst, wash);
   const int ring_rows = row_taps_.max_count + kColumnRows - 1;
   const std::ptrdiff_t n = std::ptrdiff_t{dw_} * 4;
   const auto ring_row = [&](int source_row) { return ring_.data() + (source_row % ring_rows) * ring_stride_; };
@@ -189,6 +225,7 @@ bool ScalerInstructionSet::pin(SmoothScaler& scaler, const std::string& name) {
 
 std::string ScalerInstructionSet::kernels(const SmoothScaler& scaler) {
   if (scaler.column_kernel_ == nullptr) return {};
+  if (scaler.rows_first_ != nullptr) return scaler.rows_first_->name;
   return std::string(scaler.column_kernel_->name) + " + " + scaler.row_kernel_->name;
 }
 

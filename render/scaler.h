@@ -51,6 +51,7 @@ struct Wash {
 namespace scaler_detail {
 struct ColumnKernel;
 struct RowKernel;
+struct RowsFirstKernel;
 enum class Isa : std::uint8_t;
 }  // namespace scaler_detail
 
@@ -69,7 +70,9 @@ class SmoothScaler {
   friend struct ScalerInstructionSet;  // lets tests and benchmarks pin one code path
 
   void plan(int sw, int sh, int dw, int dh, scaler_detail::Isa isa);
+  const scaler_detail::RowsFirstKernel* rows_first_kernel(int sh, int dh) const;
   void resample(const PixelRect& src, const PixelTarget& dst, const Wash* wash);
+  void resample_rows_first(const PixelRect& src, const PixelTarget& dst, const Wash* wash);
 
   bool pinned_ = false;
   scaler_detail::Isa pinned_isa_{};  // when pinned_, the widest instruction set to use
@@ -86,6 +89,12 @@ class SmoothScaler {
   scaler_detail::AlignedWords ring_;
   std::ptrdiff_t ring_stride_ = 0;
   std::vector<const std::uint16_t*> mixed_;  // the ring rows of one output row
+  // Set where the rows go first (with columns_ in its column kernel's layout and row_taps_ in
+  // its precision): then line_ holds the one ring row of sw_ · 4 values it mixes, from the
+  // source rows in sources_.
+  const scaler_detail::RowsFirstKernel* rows_first_ = nullptr;
+  scaler_detail::AlignedWords line_;
+  std::vector<const std::uint8_t*> sources_;
 };
 
 }  // namespace gladewend

@@ -15,8 +15,9 @@ struct ScalerInstructionSet {
   // Limits `scaler` to the named instruction set and narrower ones; false (and no change)
   // when the name is unknown or this processor cannot run it.
   static bool pin(SmoothScaler& scaler, const std::string& name);
-  // The kernels that the scaler's most recent resampling used, "<columns> + <rows>"; empty
-  // before the first one.
+  // The kernels that the scaler's most recent resampling used, "<columns> + <rows>", or where
+  // the rows went first, that kernel's name ("sse2 rows, then sse2 columns"); empty before the
+  // first one.
   static std::string kernels(const SmoothScaler& scaler);
 };
 

@@ -54,6 +54,23 @@ struct RowKernel {
               std::ptrdiff_t n, bool stream, const WashTerms* wash);
 };
 
+// Rows first, for a large vertical shrink: the source rows of each output row are mixed down
+// into one ring row, which alone is then resampled across, so the columns are resampled once per
+// output row instead of once per source row. Both passes round to nearest as the ring's two do.
+struct RowsFirstKernel {
+  const char* name;
+  const ColumnKernel* columns;  // whose tables `across` runs
+  int row_bits;                 // the precision `down` wants the row weights in
+  int max_count;                // the most rows `down` mixes
+  // Mixes `count` source rows of n bytes each, row k weighted by weights[k], into n ring values.
+  // Reads stop at n; writes may run on to the next multiple of 64 values.
+  void (*down)(const std::uint8_t* const* rows, const std::int32_t* weights, int count, std::uint16_t* out,
+               std::ptrdiff_t n);
+  // Resamples one ring row of table.src_width · 4 values into table.dst_width output pixels.
+  // Reads may run on to the next multiple of 64 values; writes stop at the last output byte.
+  void (*across)(const ColumnTable& table, const std::uint16_t* in, std::uint8_t* out);
+};
+
 // Fills `taps` for `src` pixels resampled to `dst` (both at least 1) at the given precision.
 void make_taps(int src, int dst, int bits, AxisTaps& taps);
 
@@ -69,5 +86,6 @@ const RowKernel* avx2_row_kernel();
 const RowKernel* sse2_row_kernel();           // up to 16 rows
 const RowKernel* portable_row_kernel();       // up to 16 rows
 const RowKernel* portable_wide_row_kernel();  // any number of rows
+const RowsFirstKernel* sse2_rows_first_kernel();
 
 }  // namespace gladewend::scaler_detail

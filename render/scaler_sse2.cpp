@@ -275,13 +275,159 @@ void mix_rows(const std::uint16_t* const* rows, const std::int32_t* weights, int
   mix_rows_washed<true>(rows, w, count, out, n, stream, terms);
 }
 
+// Rows first, down: 16 source bytes of each of two rows interleaved byte by byte and widened
+// into 16-bit pairs for pmaddwd against the two rows' weights, as the row pass does with ring
+// values. An odd last row is paired with a row of ones weighted by the rounding term, which so
+// costs nothing. The sums are exact in 32 bits (at most 255 · 2^15 + 2^7) and rounded to the
+// ring's 7 fraction bits.
+constexpr int kDownShift = kRowBits - kRingFraction;
+constexpr int kDownAhead = 512;  // bytes ahead of the 16 being mixed
+
+// The ring values of source bytes [i, i + 16), in order.
+template <int kCount, bool kPrefetch>
+inline void down16(const std::uint8_t* const* rows, const __m128i* w, int count, std::ptrdiff_t i, __m128i* out) {
+  const int n = kCount > 0 ? kCount : count;
+  const __m128i zero = _mm_setzero_si128();
+  if (n == 1) {  // a whole weight, which no signed 16-bit lane holds: the bytes as they are
+    const __m128i a = loadu(rows[0] + i);
+    _mm_storeu_si128(out, _mm_slli_epi16(_mm_unpacklo_epi8(a, zero), kRingFraction));
+    _mm_storeu_si128(out + 1, _mm_slli_epi16(_mm_unpackhi_epi8(a, zero), kRingFraction));
+    return;
+  }
+  __m128i s[4] = {};  // one pixel's four channels each
+  // Rows side by side are more streams than the hardware prefetcher follows well.
+  if constexpr (kPrefetch)
+    for (int k = 0; k < n; ++k) _mm_prefetch(reinterpret_cast<const char*>(rows[k] + i) + kDownAhead, _MM_HINT_T0);
+  for (int k = 0; k < n; k += 2) {
+    const __m128i a = loadu(rows[k] + i), b = k + 1 < n ? loadu(rows[k + 1] + i) : _mm_set1_epi8(1);
+    const __m128i lo = _mm_unpacklo_epi8(a, b), hi = _mm_unpackhi_epi8(a, b);
+    const __m128i p[4] = {_mm_madd_epi16(_mm_unpacklo_epi8(lo, zero), w[k / 2]),
+                          _mm_madd_epi16(_mm_unpackhi_epi8(lo, zero), w[k / 2]),
+                          _mm_madd_epi16(_mm_unpacklo_epi8(hi, zero), w[k / 2]),
+                          _mm_madd_epi16(_mm_unpackhi_epi8(hi, zero), w[k / 2])};
+    for (int j = 0; j < 4; ++j) s[j] = k == 0 ? p[j] : _mm_add_epi32(s[j], p[j]);
+  }
+  if (n % 2 == 0)
+    for (__m128i& v : s) v = _mm_add_epi32(v, _mm_set1_epi32(1 << (kDownShift - 1)));
+  for (__m128i& v : s) v = _mm_srai_epi32(v, kDownShift);
+  _mm_storeu_si128(out, _mm_packs_epi32(s[0], s[1]));
+  _mm_storeu_si128(out + 1, _mm_packs_epi32(s[2], s[3]));
+}
+
+template <int kCount>
+void down_n(const std::uint8_t* const* rows, const __m128i* w, int count, std::uint16_t* out, std::ptrdiff_t n) {
+  // The row pointers and weights copied to locals, so that the stores cannot make the compiler
+  // load them again.
+  const std::uint8_t* r[kMaxRows];
+  __m128i pair[kMaxRows / 2];
+  for (int k = 0; k < count; ++k) r[k] = rows[k];
+  for (int k = 0; k < (count + 1) / 2; ++k) pair[k] = w[k];
+  std::ptrdiff_t i = 0;
+  for (; i + 64 <= n; i += 64) {  // a prefetch a cache line
+    down16<kCount, true>(r, pair, count, i, reinterpret_cast<__m128i*>(out + i));
+    for (int j = 16; j < 64; j += 16) down16<kCount, false>(r, pair, count, i + j, reinterpret_cast<__m128i*>(out + i + j));
+  }
+  for (; i + 16 <= n; i += 16) down16<kCount, false>(r, pair, count, i, reinterpret_cast<__m128i*>(out + i));
+  if (i == n) return;
+  // The last few bytes of each row, copied out: reading 16 from the source could pass its end.
+  alignas(16) std::uint8_t tail[kMaxRows][16] = {};
+  const std::uint8_t* tails[kMaxRows];
+  for (int k = 0; k < count; ++k) {
+    std::memcpy(tail[k], r[k] + i, static_cast<std::size_t>(n - i));
+    tails[k] = tail[k];
+  }
+  down16<kCount, false>(tails, pair, count, 0, reinterpret_cast<__m128i*>(out + i));
+}
+
+void mix_down(const std::uint8_t* const* rows, const std::int32_t* weights, int count, std::uint16_t* out,
+              std::ptrdiff_t n) {
+  // Weight pairs as in mix_rows, an odd last row's partner being the rounding term.
+  __m128i w[kMaxRows / 2] = {};
+  for (int k = 0; k < count; k += 2) {
+    const auto lo = static_cast<std::uint32_t>(weights[k]) & 0xFFFF;
+    const auto hi = (k + 1 < count ? static_cast<std::uint32_t>(weights[k + 1]) : 1u << (kDownShift - 1)) << 16;
+    w[k / 2] = _mm_set1_epi32(static_cast<std::int32_t>(lo | hi));
+  }
+  switch (count) {
+    case 1: return down_n<1>(rows, w, count, out, n);
+    case 2: return down_n<2>(rows, w, count, out, n);
+    case 3: return down_n<3>(rows, w, count, out, n);
+    case 4: return down_n<4>(rows, w, count, out, n);
+    default: return down_n<0>(rows, w, count, out, n);
+  }
+}
+
+// Rows first, across: the columns' windows and weights, over ring values instead of bytes. Two
+// unaligned loads of 2 pixels each unpack straight into the pairs (p0, p2) and (p1, p3); each
+// sum is exact in 32 bits (at most 255 · 2^7 · 2^14) and rounded once to a byte.
+inline Pairs pairs(const std::uint16_t* p) {
+  const __m128i a = loadu(p), b = loadu(p + 8);
+  return {_mm_unpacklo_epi16(a, b), _mm_unpackhi_epi16(a, b)};
+}
+
+// Output pixels 2q and 2q + 1, 0..255 in 16-bit lanes.
+template <Layout kLayout>
+inline __m128i across_two(const std::uint16_t* in, const std::int32_t* at, const __m128i* v) {
+  constexpr int shift = kColumnBits + kRingFraction;
+  constexpr int per_two = kLayout == kShared4 ? 1 : 2;
+  constexpr int vectors = kLayout == kApart8 ? 8 : 4;
+  const __m128i half = _mm_set1_epi32(1 << (shift - 1));
+  const std::uint16_t *pa = in + at[0], *pb = in + at[per_two - 1];
+  const __m128i *wa = v, *wb = v + vectors / 2;
+  __m128i a, b;
+  if constexpr (kLayout == kShared4) {
+    const Pairs q = pairs(pa);
+    a = sums(q, wa);
+    b = sums(q, wb);
+  } else {
+    a = sums(pairs(pa), wa);
+    b = sums(pairs(pb), wb);
+    if constexpr (kLayout == kApart8) {
+      a = _mm_add_epi32(a, sums(pairs(pa + 16), wa + 2));
+      b = _mm_add_epi32(b, sums(pairs(pb + 16), wb + 2));
+    }
+  }
+  return _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(a, half), shift), _mm_srai_epi32(_mm_add_epi32(b, half), shift));
+}
+
+template <Layout kLayout>
+void across_layout(const ColumnTable& table, const std::uint16_t* in, std::uint8_t* out) {
+  constexpr int per_two = kLayout == kShared4 ? 1 : 2;  // words
+  constexpr int vectors = kLayout == kApart8 ? 8 : 4;   // per two outputs
+  const std::int32_t* at = table.words.data() + 1;
+  const auto* v = reinterpret_cast<const __m128i*>(table.vectors.data());
+  const std::ptrdiff_t width = table.dst_width;
+  std::ptrdiff_t x = 0;
+  for (; x + 4 <= width; x += 4, at += 2 * per_two, v += 2 * vectors) {
+    const __m128i lo = across_two<kLayout>(in, at, v), hi = across_two<kLayout>(in, at + per_two, v + vectors);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), _mm_packus_epi16(lo, hi));
+  }
+  if (x == width) return;
+  // One to three pixels left, one or two twos of the table (an odd last one padded there).
+  const __m128i lo = across_two<kLayout>(in, at, v);
+  const __m128i hi = x + 2 < width ? across_two<kLayout>(in, at + per_two, v + vectors) : _mm_setzero_si128();
+  alignas(16) std::uint8_t bytes[16];
+  _mm_store_si128(reinterpret_cast<__m128i*>(bytes), _mm_packus_epi16(lo, hi));
+  std::memcpy(out + 4 * x, bytes, static_cast<std::size_t>(4 * (width - x)));
+}
+
+void run_across(const ColumnTable& table, const std::uint16_t* in, std::uint8_t* out) {
+  switch (table.words[0]) {
+    case kShared4: return across_layout<kShared4>(table, in, out);
+    case kApart4: return across_layout<kApart4>(table, in, out);
+    default: return across_layout<kApart8>(table, in, out);
+  }
+}
+
 const ColumnKernel columns{"sse2 columns", Isa::sse2, kColumnBits, prepare_columns, run_columns};
 const RowKernel rows{"sse2 rows", Isa::sse2, kRowBits, kMaxRows, true, mix_rows};
+const RowsFirstKernel rows_first{"sse2 rows, then sse2 columns", &columns, kRowBits, kMaxRows, mix_down, run_across};
 
 }  // namespace
 
 const ColumnKernel* sse2_column_kernel() { return &columns; }
 const RowKernel* sse2_row_kernel() { return &rows; }
+const RowsFirstKernel* sse2_rows_first_kernel() { return &rows_first; }
 
 }  // namespace gladewend::scaler_detail
 
@@ -290,6 +436,7 @@ const RowKernel* sse2_row_kernel() { return &rows; }
 namespace gladewend::scaler_detail {
 const ColumnKernel* sse2_column_kernel() { return nullptr; }
 const RowKernel* sse2_row_kernel() { return nullptr; }
+const RowsFirstKernel* sse2_rows_first_kernel() { return nullptr; }
 }  // namespace gladewend::scaler_detail
 
 #endif

@@ -259,6 +259,7 @@ TEST_P(ScalerOnEachIsa, EmptySourceOrTargetLeavesTheTargetAlone) {
 TEST_P(ScalerOnEachIsa, WashesAsItWritesExactlyAsBlendingTheFrameAfterwards) {
   const Sizes cases[] = {
       {301, 203, 256, 170, "shrink both"},
+      {240, 135, 128, 72, "shrink by 1.875: rows mixed before columns where a kernel does that"},
       {1951, 21, 1920, 20, "shrink just under 2%"},
       {640, 90, 7, 3, "deep shrink, long footprints"},
       {240, 135, 384, 216, "grow both"},
