@@ -56,7 +56,9 @@ struct RowKernel {
 
 // Rows first, for a large vertical shrink: the source rows of each output row are mixed down
 // into one ring row, which alone is then resampled across, so the columns are resampled once per
-// output row instead of once per source row. Both passes round to nearest as the ring's two do.
+// output row instead of once per source row. `down` may miss the exact mix by up to 1/16 of a
+// level, centred on zero; `across` rounds to nearest, so each output byte stays within 1 of the
+// exact filter and a constant maps to itself.
 struct RowsFirstKernel {
   const char* name;
   const ColumnKernel* columns;  // whose tables `across` runs

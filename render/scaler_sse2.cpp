@@ -275,59 +275,53 @@ void mix_rows(const std::uint16_t* const* rows, const std::int32_t* weights, int
   mix_rows_washed<true>(rows, w, count, out, n, stream, terms);
 }
 
-// Rows first, down: 16 source bytes of each of two rows interleaved byte by byte and widened
-// into 16-bit pairs for pmaddwd against the two rows' weights, as the row pass does with ring
-// values. An odd last row is paired with a row of ones weighted by the rounding term, which so
-// costs nothing. The sums are exact in 32 bits (at most 255 · 2^15 + 2^7) and rounded to the
-// ring's 7 fraction bits.
-constexpr int kDownShift = kRowBits - kRingFraction;
+// Rows first, down: each source byte b goes into the high byte of a 16-bit lane whose low byte
+// is the row count T, and pmulhuw by the row's unsigned 15-bit weight w (a whole 1.0 fits) gives
+// b · w / 256, the ring's 7 fraction bits, rounded down; the sums over the rows stay 16-bit. The
+// low byte adds T · w / 65536 to each product before that rounding, T/2 units over the weights'
+// sum, which centres the T floors' loss (each in [0, 1) unit) on zero: a ring value is within
+// T/2 ≤ 8 units (1/16 of a level) of the exact mix, and the same for every row of a constant,
+// so `across`, which rounds to nearest, still lands within 1 of the exact filter and maps a
+// constant to itself. One row (T = 1, w = 32768) gives exactly b << 7.
 constexpr int kDownAhead = 512;  // bytes ahead of the 16 being mixed
 
 // The ring values of source bytes [i, i + 16), in order.
 template <int kCount, bool kPrefetch>
-inline void down16(const std::uint8_t* const* rows, const __m128i* w, int count, std::ptrdiff_t i, __m128i* out) {
+inline void down16(const std::uint8_t* const* rows, const __m128i* w, int count, __m128i bias, std::ptrdiff_t i,
+                   __m128i* out) {
   const int n = kCount > 0 ? kCount : count;
-  const __m128i zero = _mm_setzero_si128();
-  if (n == 1) {  // a whole weight, which no signed 16-bit lane holds: the bytes as they are
-    const __m128i a = loadu(rows[0] + i);
-    _mm_storeu_si128(out, _mm_slli_epi16(_mm_unpacklo_epi8(a, zero), kRingFraction));
-    _mm_storeu_si128(out + 1, _mm_slli_epi16(_mm_unpackhi_epi8(a, zero), kRingFraction));
-    return;
-  }
-  __m128i s[4] = {};  // one pixel's four channels each
   // Rows side by side are more streams than the hardware prefetcher follows well.
   if constexpr (kPrefetch)
     for (int k = 0; k < n; ++k) _mm_prefetch(reinterpret_cast<const char*>(rows[k] + i) + kDownAhead, _MM_HINT_T0);
-  for (int k = 0; k < n; k += 2) {
-    const __m128i a = loadu(rows[k] + i), b = k + 1 < n ? loadu(rows[k + 1] + i) : _mm_set1_epi8(1);
-    const __m128i lo = _mm_unpacklo_epi8(a, b), hi = _mm_unpackhi_epi8(a, b);
-    const __m128i p[4] = {_mm_madd_epi16(_mm_unpacklo_epi8(lo, zero), w[k / 2]),
-                          _mm_madd_epi16(_mm_unpackhi_epi8(lo, zero), w[k / 2]),
-                          _mm_madd_epi16(_mm_unpacklo_epi8(hi, zero), w[k / 2]),
-                          _mm_madd_epi16(_mm_unpackhi_epi8(hi, zero), w[k / 2])};
-    for (int j = 0; j < 4; ++j) s[j] = k == 0 ? p[j] : _mm_add_epi32(s[j], p[j]);
+  __m128i lo = _mm_setzero_si128(), hi = _mm_setzero_si128();
+  for (int k = 0; k < n; ++k) {
+    const __m128i a = loadu(rows[k] + i);
+    lo = _mm_add_epi16(lo, _mm_mulhi_epu16(_mm_unpacklo_epi8(bias, a), w[k]));
+    hi = _mm_add_epi16(hi, _mm_mulhi_epu16(_mm_unpackhi_epi8(bias, a), w[k]));
   }
-  if (n % 2 == 0)
-    for (__m128i& v : s) v = _mm_add_epi32(v, _mm_set1_epi32(1 << (kDownShift - 1)));
-  for (__m128i& v : s) v = _mm_srai_epi32(v, kDownShift);
-  _mm_storeu_si128(out, _mm_packs_epi32(s[0], s[1]));
-  _mm_storeu_si128(out + 1, _mm_packs_epi32(s[2], s[3]));
+  _mm_storeu_si128(out, lo);
+  _mm_storeu_si128(out + 1, hi);
 }
 
 template <int kCount>
-void down_n(const std::uint8_t* const* rows, const __m128i* w, int count, std::uint16_t* out, std::ptrdiff_t n) {
-  // The row pointers and weights copied to locals, so that the stores cannot make the compiler
-  // load them again.
+void down_n(const std::uint8_t* const* rows, const std::int32_t* weights, int count, std::uint16_t* out,
+            std::ptrdiff_t n) {
+  // The row pointers and weights in locals, so that the stores cannot make the compiler load
+  // them again.
   const std::uint8_t* r[kMaxRows];
-  __m128i pair[kMaxRows / 2];
-  for (int k = 0; k < count; ++k) r[k] = rows[k];
-  for (int k = 0; k < (count + 1) / 2; ++k) pair[k] = w[k];
+  __m128i w[kMaxRows];
+  for (int k = 0; k < count; ++k) {
+    r[k] = rows[k];
+    w[k] = _mm_set1_epi16(static_cast<std::int16_t>(static_cast<std::uint16_t>(weights[k])));
+  }
+  const __m128i bias = _mm_set1_epi8(static_cast<char>(count));
   std::ptrdiff_t i = 0;
   for (; i + 64 <= n; i += 64) {  // a prefetch a cache line
-    down16<kCount, true>(r, pair, count, i, reinterpret_cast<__m128i*>(out + i));
-    for (int j = 16; j < 64; j += 16) down16<kCount, false>(r, pair, count, i + j, reinterpret_cast<__m128i*>(out + i + j));
+    down16<kCount, true>(r, w, count, bias, i, reinterpret_cast<__m128i*>(out + i));
+    for (int j = 16; j < 64; j += 16)
+      down16<kCount, false>(r, w, count, bias, i + j, reinterpret_cast<__m128i*>(out + i + j));
   }
-  for (; i + 16 <= n; i += 16) down16<kCount, false>(r, pair, count, i, reinterpret_cast<__m128i*>(out + i));
+  for (; i + 16 <= n; i += 16) down16<kCount, false>(r, w, count, bias, i, reinterpret_cast<__m128i*>(out + i));
   if (i == n) return;
   // The last few bytes of each row, copied out: reading 16 from the source could pass its end.
   alignas(16) std::uint8_t tail[kMaxRows][16] = {};
@@ -336,24 +330,17 @@ void down_n(const std::uint8_t* const* rows, const __m128i* w, int count, std::u
     std::memcpy(tail[k], r[k] + i, static_cast<std::size_t>(n - i));
     tails[k] = tail[k];
   }
-  down16<kCount, false>(tails, pair, count, 0, reinterpret_cast<__m128i*>(out + i));
+  down16<kCount, false>(tails, w, count, bias, 0, reinterpret_cast<__m128i*>(out + i));
 }
 
 void mix_down(const std::uint8_t* const* rows, const std::int32_t* weights, int count, std::uint16_t* out,
               std::ptrdiff_t n) {
-  // Weight pairs as in mix_rows, an odd last row's partner being the rounding term.
-  __m128i w[kMaxRows / 2] = {};
-  for (int k = 0; k < count; k += 2) {
-    const auto lo = static_cast<std::uint32_t>(weights[k]) & 0xFFFF;
-    const auto hi = (k + 1 < count ? static_cast<std::uint32_t>(weights[k + 1]) : 1u << (kDownShift - 1)) << 16;
-    w[k / 2] = _mm_set1_epi32(static_cast<std::int32_t>(lo | hi));
-  }
   switch (count) {
-    case 1: return down_n<1>(rows, w, count, out, n);
-    case 2: return down_n<2>(rows, w, count, out, n);
-    case 3: return down_n<3>(rows, w, count, out, n);
-    case 4: return down_n<4>(rows, w, count, out, n);
-    default: return down_n<0>(rows, w, count, out, n);
+    case 1: return down_n<1>(rows, weights, count, out, n);
+    case 2: return down_n<2>(rows, weights, count, out, n);
+    case 3: return down_n<3>(rows, weights, count, out, n);
+    case 4: return down_n<4>(rows, weights, count, out, n);
+    default: return down_n<0>(rows, weights, count, out, n);
   }
 }
 
