@@ -82,18 +82,20 @@ PixelRect RidePlate::crop_pixels() const {
                    img->pitch};
 }
 
-ViewImage RidePlate::_view(double z, double t, SDL_Surface* into) {
+ViewImage RidePlate::_view(double z, double t, SDL_Surface* into, int veil_opacity) {
   crop = view_crop(fit_, z, t);
-  if (crop.cw == w && crop.ch == h) return ViewImage{img.get(), SDL_Rect{crop.cx, crop.cy, w, h}};
-
   if (!into) {
+    if (crop.cw == w && crop.ch == h) return ViewImage{img.get(), SDL_Rect{crop.cx, crop.cy, w, h}};
     if (!view_buf_) {
       view_buf_ = make_surface(w, h, img->format->format, "view");
       SDL_SetSurfaceBlendMode(view_buf_.get(), SDL_BLENDMODE_NONE);
     }
     into = view_buf_.get();
+    veil_opacity = 0;
   }
-  scaler_.scale(crop_pixels(), PixelTarget{static_cast<std::uint8_t*>(into->pixels), w, h, into->pitch});
+  const Wash veil_wash{{veil_bytes_[0], veil_bytes_[1], veil_bytes_[2], veil_bytes_[3]}, veil_opacity};
+  scaler_.scale(crop_pixels(), PixelTarget{static_cast<std::uint8_t*>(into->pixels), w, h, into->pitch},
+                veil_opacity > 0 ? &veil_wash : nullptr);
   return ViewImage{into, SDL_Rect{0, 0, w, h}};
 }
 
@@ -109,12 +111,9 @@ ScreenPoint RidePlate::focus() const { return to_screen(VP.x, VP.y); }
 double RidePlate::step(SDL_Surface* screen, double t) {
   const CyclePhase phase = ride_phase(t);
   if (same_format(screen)) {
-    // A screen in the plate's own format takes the view directly, scaled or copied, and the veil
-    // as each row is written: one pass over the frame.
-    crop = view_crop(fit_, phase.zoom, t);
-    const Wash veil_wash{{veil_bytes_[0], veil_bytes_[1], veil_bytes_[2], veil_bytes_[3]}, phase.opacity};
-    scaler_.scale(crop_pixels(), PixelTarget{static_cast<std::uint8_t*>(screen->pixels), w, h, screen->pitch},
-                  phase.opacity > 0 ? &veil_wash : nullptr);
+    // A screen in the plate's own format takes the view directly, and the veil as each row is
+    // written: one pass over the frame.
+    _view(phase.zoom, t, screen, phase.opacity);
     return phase.strength;
   }
   const ViewImage view = _view(phase.zoom, t);

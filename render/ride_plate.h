@@ -34,9 +34,11 @@ class RidePlate {
   RidePlate(const std::filesystem::path& plate_path, int w, int h, Uint32 screen_format);
 
   Bob _bob(double t) const;
-  // The view at zoom z for time t. A scaled view is drawn into `into` when given (a w × h surface
-  // in the plate's format, such as the screen), else into a buffer the layer keeps.
-  ViewImage _view(double z, double t, SDL_Surface* into = nullptr);
+  // The view at zoom z for time t. Given `into` (a w × h surface in the plate's format, such as
+  // the screen), the view is drawn there, scaled or copied, and washed toward the veil's colour
+  // at `veil_opacity` (0 to 255) as its rows are written. Without it, a crop of the screen's size
+  // is the plate itself, and a scaled view goes unwashed into a buffer the layer keeps.
+  ViewImage _view(double z, double t, SDL_Surface* into = nullptr, int veil_opacity = 0);
   ScreenPoint to_screen(double nx, double ny) const;
   ScreenPoint focus() const;
 
