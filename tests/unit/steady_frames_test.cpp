@@ -8,8 +8,13 @@
 #include <cstdlib>
 #include <new>
 
+#include <string>
+#include <vector>
+
 #include "frame_delta.h"
 #include "plate_fixture.h"
+#include "scaler.h"
+#include "scaler_isa.h"
 #include "scene.h"
 #include "temp_dir.h"
 
@@ -85,6 +90,28 @@ INSTANTIATE_TEST_SUITE_P(
                                  SDL_PIXELFORMAT_RGB888},
                       SteadyCase{"through_a_view_buffer_and_SDLs_blits", 600, 450, 320, 180, SDL_PIXELFORMAT_RGB24}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// The scenes above run on the widest kernels only. Each narrower instruction set has paths of
+// its own (the rows-first one of SSE2 among them), and each keeps its tables and rows too.
+TEST(SteadyScaler, RepeatedSizesAllocateNothingOnEveryInstructionSet) {
+  const int sizes[][4] = {{240, 135, 192, 108}, {240, 135, 128, 72}, {240, 135, 384, 216}, {300, 40, 7, 3}};
+  std::vector<std::uint8_t> source(300 * 135 * 4, 90), target(384 * 216 * 4);
+  const Wash wash{{255, 245, 225, 0}, 106};
+  for (const std::string& isa : ScalerInstructionSet::available()) {
+    for (const auto& s : sizes) {
+      SmoothScaler scaler;
+      ASSERT_TRUE(ScalerInstructionSet::pin(scaler, isa));
+      const PixelRect from{source.data(), s[0], s[1], std::ptrdiff_t{s[0]} * 4};
+      const PixelTarget to{target.data(), s[2], s[3], std::ptrdiff_t{s[2]} * 4};
+      scaler.scale(from, to);
+      const long before = allocations.load();
+      scaler.scale(from, to);
+      scaler.scale(from, to, &wash);
+      EXPECT_EQ(allocations.load() - before, 0)
+          << isa << ", " << s[0] << "x" << s[1] << " -> " << s[2] << "x" << s[3];
+    }
+  }
+}
 
 }  // namespace
 }  // namespace gladewend
