@@ -89,15 +89,22 @@ inline Pairs pairs(const std::uint8_t* p) {
 
 inline __m128i loadu(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
 
+// The same pairs from 4 pixels of ring values: two unaligned loads of 2 pixels each unpack
+// straight into them.
+inline Pairs pairs(const std::uint16_t* p) {
+  const __m128i a = loadu(p), b = loadu(p + 8);
+  return {_mm_unpacklo_epi16(a, b), _mm_unpackhi_epi16(a, b)};
+}
+
 // The 32-bit sums of channels 0..3 of the output with the weight pairs w over the pairs q.
 inline __m128i sums(const Pairs& q, const __m128i* w) {
   return _mm_add_epi32(_mm_madd_epi16(q.even, w[0]), _mm_madd_epi16(q.odd, w[1]));
 }
 
-// The sums of two outputs a and b, whose windows start at pa and pb (the same when shared).
-template <Layout kLayout>
-inline void sums(const std::uint8_t* pa, const std::uint8_t* pb, const __m128i* wa, const __m128i* wb, __m128i& a,
-                 __m128i& b) {
+// The sums of two outputs a and b, whose windows start at pa and pb (the same when shared), over
+// source bytes or ring values alike.
+template <Layout kLayout, class Value>
+inline void sums(const Value* pa, const Value* pb, const __m128i* wa, const __m128i* wb, __m128i& a, __m128i& b) {
   if constexpr (kLayout == kShared4) {
     const Pairs q = pairs(pa);
     a = sums(q, wa);
@@ -344,15 +351,9 @@ void mix_down(const std::uint8_t* const* rows, const std::int32_t* weights, int 
   }
 }
 
-// Rows first, across: the columns' windows and weights, over ring values instead of bytes. Two
-// unaligned loads of 2 pixels each unpack straight into the pairs (p0, p2) and (p1, p3); each
-// sum is exact in 32 bits (at most 255 · 2^7 · 2^14) and rounded once to a byte.
-inline Pairs pairs(const std::uint16_t* p) {
-  const __m128i a = loadu(p), b = loadu(p + 8);
-  return {_mm_unpacklo_epi16(a, b), _mm_unpackhi_epi16(a, b)};
-}
-
-// Output pixels 2q and 2q + 1, 0..255 in 16-bit lanes.
+// Rows first, across: output pixels 2q and 2q + 1, 0..255 in 16-bit lanes, from the columns'
+// windows and weights over ring values instead of bytes. Each sum is exact in 32 bits (at most
+// 255 · 2^7 · 2^14) and rounded once to a byte.
 template <Layout kLayout>
 inline __m128i across_two(const std::uint16_t* in, const std::int32_t* at, const __m128i* v) {
   constexpr int shift = kColumnBits + kRingFraction;
@@ -362,18 +363,7 @@ inline __m128i across_two(const std::uint16_t* in, const std::int32_t* at, const
   const std::uint16_t *pa = in + at[0], *pb = in + at[per_two - 1];
   const __m128i *wa = v, *wb = v + vectors / 2;
   __m128i a, b;
-  if constexpr (kLayout == kShared4) {
-    const Pairs q = pairs(pa);
-    a = sums(q, wa);
-    b = sums(q, wb);
-  } else {
-    a = sums(pairs(pa), wa);
-    b = sums(pairs(pb), wb);
-    if constexpr (kLayout == kApart8) {
-      a = _mm_add_epi32(a, sums(pairs(pa + 16), wa + 2));
-      b = _mm_add_epi32(b, sums(pairs(pb + 16), wb + 2));
-    }
-  }
+  sums<kLayout>(pa, pb, wa, wb, a, b);
   return _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(a, half), shift), _mm_srai_epi32(_mm_add_epi32(b, half), shift));
 }
 
