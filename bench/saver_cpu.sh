@@ -42,6 +42,19 @@ cpu_ticks() {
   echo $((f[11] + f[12]))
 }
 
+# Watches process $1 and the X server for $seconds; sets CPU and XCPU (percent of one core over
+# that wall-clock time) and HWM (the process's peak resident memory so far, in MiB).
+measure() {
+  local ticks0 x0 t0 ticks1 x1 t1 hz
+  ticks0=$(cpu_ticks "$1") x0=$(cpu_ticks "$xvfb_pid") t0=$(date +%s.%N)
+  sleep "$seconds"
+  ticks1=$(cpu_ticks "$1") x1=$(cpu_ticks "$xvfb_pid") t1=$(date +%s.%N)
+  hz=$(getconf CLK_TCK)
+  CPU=$(awk -v d=$((ticks1 - ticks0)) -v hz="$hz" -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", 100 * d / hz / (b - a) }')
+  XCPU=$(awk -v d=$((x1 - x0)) -v hz="$hz" -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", 100 * d / hz / (b - a) }')
+  HWM=$(awk '/^VmHWM:/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status")
+}
+
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
@@ -57,12 +70,8 @@ timeout 20 xdotool search --sync --onlyvisible --name "Glade Wend" >/dev/null 2>
   fail "the saver's window did not appear: $(cat "$work/saver.out")"
 sleep "$settle"
 
-ticks0=$(cpu_ticks "$saver_pid") x0=$(cpu_ticks "$xvfb_pid")
-t0=$(date +%s.%N)
-sleep "$seconds"
-ticks1=$(cpu_ticks "$saver_pid") x1=$(cpu_ticks "$xvfb_pid")
-t1=$(date +%s.%N)
-hwm_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$saver_pid/status")
+measure "$saver_pid"
+saver_line="saver, full screen 1920x1080 at 30 fps under Xvfb, $seconds s: CPU $CPU % of one core (the X server $XCPU %); peak RSS $HWM MiB"
 
 xdotool key q
 for _ in $(seq 100); do
@@ -79,12 +88,8 @@ env -u XSCREENSAVER_WINDOW "$prog" -root >"$work/hack.out" 2>&1 &
 hack_pid=$!
 sleep "$settle"
 kill -0 "$hack_pid" 2>/dev/null || fail "the hack ended early: $(cat "$work/hack.out")"
-hack0=$(cpu_ticks "$hack_pid") hx0=$(cpu_ticks "$xvfb_pid")
-h0=$(date +%s.%N)
-sleep "$seconds"
-hack1=$(cpu_ticks "$hack_pid") hx1=$(cpu_ticks "$xvfb_pid")
-h1=$(date +%s.%N)
-hack_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$hack_pid/status")
+measure "$hack_pid"
+hack_line="hack on the 1920x1080 root window (-root), $seconds s: CPU $CPU % of one core (the X server $XCPU %); peak RSS $HWM MiB"
 kill -TERM "$hack_pid"
 status=0
 wait "$hack_pid" || status=$?
@@ -96,12 +101,8 @@ hack_pid=""
 capture_kb=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/capture.time")
 capture_s=$(awk -F': ' '/Elapsed \(wall clock\)/ { print $2 }' "$work/capture.time")
 
-awk -v t="$ticks1" -v t0="$ticks0" -v x="$x1" -v x0="$x0" -v hz="$(getconf CLK_TCK)" -v s1="$t1" -v s0="$t0" \
-    -v hwm="$hwm_kb" -v h="$hack1" -v h0="$hack0" -v hx="$hx1" -v hx0="$hx0" -v e1="$h1" -v e0="$h0" -v hhwm="$hack_kb" \
-    -v cap="$capture_kb" -v caps="$capture_s" -v secs="$seconds" 'BEGIN {
-  printf "saver, full screen 1920x1080 at 30 fps under Xvfb, %d s: CPU %.1f %% of one core (the X server %.1f %%); peak RSS %.1f MiB\n",
-         secs, 100 * (t - t0) / hz / (s1 - s0), 100 * (x - x0) / hz / (s1 - s0), hwm / 1024
-  printf "hack on the 1920x1080 root window (-root), %d s: CPU %.1f %% of one core (the X server %.1f %%); peak RSS %.1f MiB\n",
-         secs, 100 * (h - h0) / hz / (e1 - e0), 100 * (hx - hx0) / hz / (e1 - e0), hhwm / 1024
+echo "$saver_line"
+echo "$hack_line"
+awk -v cap="$capture_kb" -v caps="$capture_s" 'BEGIN {
   printf "capture 1920x1080, default 14 s (840 frames, 5 PNGs), %s wall: peak RSS %.1f MiB\n", caps, cap / 1024
 }'
