@@ -25,7 +25,18 @@ install(CODE "
 " COMPONENT gladewend)
 
 set(packaging ${CMAKE_CURRENT_LIST_DIR})
-install(FILES ${packaging}/gladewend.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT gladewend)
+# Manual pages go out compressed, as man expects them in a package; -n keeps the name and time
+# out of the file, so every build makes the same bytes.
+find_program(GZIP gzip REQUIRED)
+set(gladewend_man ${CMAKE_BINARY_DIR}/man/gladewend.6)
+add_custom_command(OUTPUT ${gladewend_man}.gz
+  COMMAND ${CMAKE_COMMAND} -E copy ${packaging}/gladewend.6 ${gladewend_man}
+  COMMAND ${GZIP} -9nf ${gladewend_man}
+  DEPENDS ${packaging}/gladewend.6
+  COMMENT "Compressing the manual page")
+add_custom_target(manual_page ALL DEPENDS ${gladewend_man}.gz)
+add_dependencies(gladewend manual_page)  # built with the program, which is what script/package builds
+install(FILES ${gladewend_man}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT gladewend)
 install(FILES ${packaging}/gladewend.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT gladewend)
 # xfce4-screensaver and mate-screensaver list the savers they offer from here.
 install(FILES ${packaging}/gladewend-screensaver.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers

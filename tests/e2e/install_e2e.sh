@@ -16,7 +16,7 @@ installed_files=(
   share/icons/hicolor/256x256/apps/gladewend.png
   share/icons/hicolor/48x48/apps/gladewend.png
   share/icons/hicolor/64x64/apps/gladewend.png
-  share/man/man6/gladewend.6
+  share/man/man6/gladewend.6.gz
   share/xscreensaver/config/gladewend.xml
 )
 
@@ -42,7 +42,8 @@ expect_desktop_files() {
   grep -qx "OnlyShowIn=XFCE;MATE;" "$saver" || fail "screen-saver entry's OnlyShowIn"
   xmllint --noout "$share/xscreensaver/config/gladewend.xml" || fail "XScreenSaver description is not XML"
   grep -q '<screensaver name="gladewend"' "$share/xscreensaver/config/gladewend.xml" || fail "XScreenSaver name"
-  head -n1 "$share/man/man6/gladewend.6" | grep -q '^\.TH GLADEWEND 6 ' || fail "manual page is not in section 6"
+  gzip -dc "$share/man/man6/gladewend.6.gz" | head -n1 | grep -q '^\.TH GLADEWEND 6 ' ||
+    fail "manual page is not a compressed page of section 6"
   grep -qx "Icon=gladewend" "$share/applications/gladewend.desktop" || fail "launcher's Icon"
   grep -qx "Icon=gladewend" "$saver" || fail "screen-saver entry's Icon"
   # Each size directory of the theme holds the icon of that size.
