@@ -21,6 +21,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${GLADEWEND_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | xfce4-screensaver | mate-screensaver")
+# The icons live in the hicolor theme, which desktops look in only where its index is installed.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS hicolor-icon-theme)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # gladewend_VERSION_ARCH.deb
 set(CPACK_STRIP_FILES ON)
 # Only what the program needs at run time, whatever else the tree may install.

@@ -92,6 +92,7 @@ case_package() {
   for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libx11-6 libxext6; do
     grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
   done
+  dpkg-deb -f "$deb" Recommends | grep -qw hicolor-icon-theme || fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
   dpkg-deb -f "$deb" Maintainer | grep -Eq '^[^<]+ <[^@>]+@[^>]+>$' || fail "Maintainer: $(dpkg-deb -f "$deb" Maintainer)"
   dpkg-deb -x "$deb" "$WORK/root" || fail "cannot unpack $deb"
   expect_layout "$WORK/root/usr"
