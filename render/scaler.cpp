@@ -17,6 +17,17 @@ namespace gladewend {
 namespace scaler_detail {
 namespace {
 
+// Whether this build has the kernels of `isa` (a 32-bit build without -msse2 has no SSE2 ones).
+bool built(Isa isa) {
+  switch (isa) {
+    case Isa::avx512: return avx512_column_kernel() != nullptr;
+    case Isa::avx2: return avx2_column_kernel() != nullptr;
+    case Isa::sse2: return sse2_column_kernel() != nullptr;
+    case Isa::portable: break;
+  }
+  return true;
+}
+
 Isa detect_isa() {
 #if defined(__x86_64__) || defined(__i386__)
   __builtin_cpu_init();
@@ -209,13 +220,15 @@ void SmoothScaler::resample(const PixelRect& src, const PixelTarget& dst, const 
 std::vector<std::string> ScalerInstructionSet::available() {
   std::vector<std::string> names;
   for (const Isa isa : scaler_detail::kIsas)
-    if (isa <= scaler_detail::best_isa()) names.emplace_back(scaler_detail::isa_name(isa));
+    if (isa <= scaler_detail::best_isa() && scaler_detail::built(isa))
+      names.emplace_back(scaler_detail::isa_name(isa));
   return names;
 }
 
 bool ScalerInstructionSet::pin(SmoothScaler& scaler, const std::string& name) {
   for (const Isa isa : scaler_detail::kIsas) {
-    if (name != scaler_detail::isa_name(isa) || isa > scaler_detail::best_isa()) continue;
+    if (name != scaler_detail::isa_name(isa) || isa > scaler_detail::best_isa() || !scaler_detail::built(isa))
+      continue;
     scaler.pinned_ = true;
     scaler.pinned_isa_ = isa;
     return true;

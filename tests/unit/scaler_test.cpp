@@ -299,6 +299,16 @@ TEST_P(ScalerOnEachIsa, WashesAsItWritesExactlyAsBlendingTheFrameAfterwards) {
   }
 }
 
+// A listed instruction set that the build left out would quietly run another one's kernels.
+TEST_P(ScalerOnEachIsa, RunsThePinnedInstructionSetsOwnKernels) {
+  const Image img = noise_image(2400, 4, 5);
+  const Plate plate = embed(img, 0, 0, 0, 0);
+  Target out(1920, 3);
+  scaler.scale(plate.rect, out.view);
+  const std::string kernels = ScalerInstructionSet::kernels(scaler);
+  EXPECT_EQ(kernels.rfind(GetParam() + " ", 0), 0u) << kernels;
+}
+
 INSTANTIATE_TEST_SUITE_P(Scaler, ScalerOnEachIsa, ::testing::ValuesIn(ScalerInstructionSet::available()),
                          [](const auto& info) { return info.param; });
 
