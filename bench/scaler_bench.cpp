@@ -1,5 +1,7 @@
 // The floor, a memcpy of one 1920 × 1080 frame, and our smooth scaler on the frames the saver
-// draws, on every instruction set this processor runs.
+// draws, on every instruction set this processor runs: with the plate's padding byte declared,
+// as the saver declares it, and on the widest set also with all four bytes scaled.
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -19,12 +21,16 @@ void floor_memcpy(benchmark::State& state) {
   set_output_pixels(state, double{kFrameWidth} * kFrameHeight);
 }
 
-void scale(benchmark::State& state, ScaleCase c, const std::string& isa) {
+// The saver's plate is XRGB8888 (or XBGR8888): its fourth byte in memory is padding.
+const int kSaversPadding = padding_byte(0x00FFFFFF, std::endian::native == std::endian::little);
+
+void scale(benchmark::State& state, ScaleCase c, const std::string& isa, bool padded) {
   SmoothScaler scaler;
   if (!ScalerInstructionSet::pin(scaler, isa)) {
     state.SkipWithError(("this processor does not run " + isa).c_str());
     return;
   }
+  if (padded) scaler.set_padding(kSaversPadding);
   const Image& p = noise_plate();
   const PixelRect src{p.at((p.width - c.cw) / 2, (p.height - c.ch) / 2), c.cw, c.ch, p.stride()};
   Frame out(c.dw, c.dh);
@@ -41,6 +47,7 @@ void scale(benchmark::State& state, ScaleCase c, const std::string& isa) {
 // rebuilds the tables. Here every frame has a new size, the worst case of that.
 void scale_every_frame_a_new_size(benchmark::State& state) {
   SmoothScaler scaler;
+  scaler.set_padding(kSaversPadding);
   const Image& p = noise_plate();
   Frame out(kFrameWidth, kFrameHeight);
   const PixelTarget dst{out.bytes.get(), kFrameWidth, kFrameHeight, out.stride()};
@@ -61,7 +68,9 @@ const bool registered = [] {
   for (const ScaleCase& c : kScaleCases) {
     // The widest first: it is the one the program runs here.
     for (auto isa = isas.rbegin(); isa != isas.rend(); ++isa)
-      add_case(std::string(c.name) + "/ours " + *isa, scale, c, *isa);
+      add_case(std::string(c.name) + "/ours " + *isa, scale, c, *isa, true);
+    // Any 32-bit format: the fourth byte scaled too, as the peers scale it.
+    add_case(std::string(c.name) + "/ours " + isas.back() + ", 4 bytes", scale, c, isas.back(), false);
   }
   add_case("2400x1350..1952x1098->1920x1080, a new size every frame/ours", scale_every_frame_a_new_size);
   return true;

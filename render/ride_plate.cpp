@@ -59,6 +59,8 @@ RidePlate::RidePlate(int w_, int h_, Uint32 screen_format)
 RidePlate::RidePlate(const std::filesystem::path& plate_path, int w_, int h_, Uint32 screen_format) {
   const Uint32 format = view_format_for(screen_format);
   img = load_plate(plate_path, format);
+  const SDL_PixelFormat* f = img->format;
+  scaler_.set_padding(padding_byte(f->Rmask | f->Gmask | f->Bmask | f->Amask, SDL_BYTEORDER == SDL_LIL_ENDIAN));
   pw = img->w;
   ph = img->h;
   w = w_;

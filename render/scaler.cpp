@@ -96,13 +96,32 @@ void SmoothScaler::scale(const PixelRect& src, const PixelTarget& dst, const Was
   const Isa best = scaler_detail::best_isa();
   const Isa isa = pinned_ && pinned_isa_ < best ? pinned_isa_ : best;
   if (column_kernel_ == nullptr || src.width != sw_ || src.height != sh_ || dst.width != dw_ ||
-      dst.height != dh_ || isa != planned_isa_)
+      dst.height != dh_ || isa != planned_isa_ || padding_ != planned_padding_)
     plan(src.width, src.height, dst.width, dst.height, isa);
   resample(src, dst, wash);
 }
 
+int padding_byte(std::uint32_t channel_masks, bool little_endian) {
+  int free = -1;
+  for (int bit = 0; bit < 32; bit += 8) {
+    if ((channel_masks >> bit) & 0xFF) continue;
+    if (free >= 0) return -1;
+    free = little_endian ? bit / 8 : 3 - bit / 8;
+  }
+  return free;
+}
+
+void SmoothScaler::set_padding(int byte) { padding_ = byte >= 0 && byte <= 3 ? byte : -1; }
+
 void SmoothScaler::plan(int sw, int sh, int dw, int dh, Isa isa) {
   using namespace scaler_detail;
+  sw_ = sw;
+  sh_ = sh;
+  dw_ = dw;
+  dh_ = dh;
+  planned_isa_ = isa;
+  planned_padding_ = padding_;
+  if (plan_one_pass(isa)) return;
   const ColumnKernel* const column_choices[] = {avx512_column_kernel(), avx2_column_kernel(),
                                                 avx2_pair_column_kernel(), sse2_column_kernel(),
                                                 portable_column_kernel(), portable_wide_column_kernel()};
@@ -136,11 +155,33 @@ void SmoothScaler::plan(int sw, int sh, int dw, int dh, Isa isa) {
     ring_.resize(static_cast<std::size_t>(ring_stride_ * (row_taps_.max_count + kColumnRows - 1)));
     mixed_.resize(static_cast<std::size_t>(row_taps_.max_count));
   }
-  sw_ = sw;
-  sh_ = sh;
-  dw_ = dw;
-  dh_ = dh;
-  planned_isa_ = isa;
+}
+
+// Needs sw_ … dh_ set. On false, column_kernel_'s tables may still need laying out.
+bool SmoothScaler::plan_one_pass(Isa isa) {
+  using namespace scaler_detail;
+  one_pass_ = nullptr;
+  const OnePassKernel* k = avx512_one_pass_kernel();
+  if (k == nullptr || k->isa > isa) return false;
+  if (row_taps_.src != sh_ || row_taps_.dst != dh_ || row_taps_.bits != k->row_bits)
+    make_taps(sh_, dh_, k->row_bits, row_taps_);
+  if (row_taps_.max_count > k->max_count) return false;
+  if (column_taps_.src != sw_ || column_taps_.dst != dw_ || column_taps_.bits != k->column_bits)
+    make_taps(sw_, dw_, k->column_bits, column_taps_);
+  if (!k->prepare(column_taps_, padding_, columns_)) return false;
+  one_pass_ = k;
+  // Both stand for the passes they replace, for callers that only ask whether a plan exists.
+  column_kernel_ = avx512_column_kernel();
+  row_kernel_ = avx512_row_kernel();
+  rows_first_ = nullptr;
+  const std::size_t groups = columns_.words.size() / 3;
+  carry_.resize(groups * static_cast<std::size_t>(kOnePassLanes * (row_taps_.max_count - 1)));
+  const auto outputs = static_cast<std::size_t>(dh_);
+  batch_first_.resize(outputs);
+  batch_count_.resize(outputs);
+  batch_weights_.resize(outputs);
+  batch_out_.resize(outputs);
+  return true;
 }
 
 // Rows first pays where each output row mixes many source rows: the columns, the dearer pass,
@@ -172,19 +213,66 @@ void SmoothScaler::resample_rows_first(const PixelRect& src, const PixelTarget& 
   }
 }
 
+namespace {
+
+// A frame this large is written once and read once, later; written through the caches it would
+// only push the source rows out of them, which the next frame reads again. (Measured: streaming
+// pays for 1920 × 1080 and larger frames and costs for 1280 × 720.)
+bool worth_streaming(int width, int height) {
+  constexpr std::int64_t kStreamBytes = std::int64_t{4} << 20;
+  return std::int64_t{width} * height * 4 >= kStreamBytes;
+}
+
+}  // namespace
+
+// Batch after batch of source rows, each with the output rows it completes.
+void SmoothScaler::resample_one_pass(const PixelRect& src, const PixelTarget& dst, const Wash* wash) {
+  using scaler_detail::kColumnRows;
+  scaler_detail::WashTerms terms{};
+  if (wash != nullptr) terms = wash_terms(*wash);
+  scaler_detail::OnePassBatch batch{};
+  batch.carry = carry_.data();
+  batch.carried = row_taps_.max_count - 1;
+  batch.first = batch_first_.data();
+  batch.count = batch_count_.data();
+  batch.weights = batch_weights_.data();
+  batch.out = batch_out_.data();
+  batch.stream = worth_streaming(dw_, dh_);
+  batch.wash = wash != nullptr ? &terms : nullptr;
+  int y = 0;
+  for (int top = 0; top < sh_; top += kColumnRows) {
+    for (int k = 0; k < kColumnRows; ++k) batch.src[k] = src.data + std::min(top + k, sh_ - 1) * src.stride;
+    // Outputs go in order; each one's rows start at most `carried` rows above the batch, as the
+    // batch before completed every output row whose rows ended above this one.
+    int n = 0;
+    for (; y < dh_; ++y, ++n) {
+      const auto at = static_cast<std::size_t>(y);
+      const int first = row_taps_.first[at], count = row_taps_.count[at];
+      if (first + count > top + kColumnRows) break;
+      const auto i = static_cast<std::size_t>(n);
+      batch_first_[i] = first - top + batch.carried;
+      batch_count_[i] = count;
+      batch_weights_[i] = row_taps_.weight.data() + row_taps_.offset[at];
+      batch_out_[i] = dst.data + y * dst.stride;
+    }
+    batch.outputs = n;
+    one_pass_->run(columns_, batch);
+  }
+#if defined(__x86_64__) || defined(__i386__)
+  if (batch.stream) _mm_sfence();
+#endif
+}
+
 void SmoothScaler::resample(const PixelRect& src, const PixelTarget& dst, const Wash* wash) {
   using scaler_detail::kColumnRows;
+  if (one_pass_ != nullptr) return resample_one_pass(src, dst, wash);
   if (rows_first_ != nullptr) return resample_rows_first(src, dst, wash);
   const int ring_rows = row_taps_.max_count + kColumnRows - 1;
   const std::ptrdiff_t n = std::ptrdiff_t{dw_} * 4;
   const auto ring_row = [&](int source_row) { return ring_.data() + (source_row % ring_rows) * ring_stride_; };
-  // A frame this large is written once and read once, later; written through the caches it
-  // would only push the source rows out of them, which the next frame reads again. (Measured:
-  // streaming pays for 1920 × 1080 and larger frames and costs for 1280 × 720.)
-  constexpr std::ptrdiff_t kStreamBytes = std::ptrdiff_t{4} << 20;
   // A kernel that cannot wash leaves each row to be washed right after it, from the caches.
   const bool wash_after = wash != nullptr && !row_kernel_->washes;
-  const bool stream = n * dh_ >= kStreamBytes && !wash_after;
+  const bool stream = worth_streaming(dw_, dh_) && !wash_after;
   scaler_detail::WashTerms terms{};
   if (wash != nullptr) terms = wash_terms(*wash);
   // The ring holds the source rows [next − ring_rows, next) once they have been resampled.
@@ -238,6 +326,8 @@ bool ScalerInstructionSet::pin(SmoothScaler& scaler, const std::string& name) {
 
 std::string ScalerInstructionSet::kernels(const SmoothScaler& scaler) {
   if (scaler.column_kernel_ == nullptr) return {};
+  if (scaler.one_pass_ != nullptr)
+    return std::string(scaler.one_pass_->name) + (scaler.columns_.channels == 3 ? ", three channels" : "");
   if (scaler.rows_first_ != nullptr) return scaler.rows_first_->name;
   return std::string(scaler.column_kernel_->name) + " + " + scaler.row_kernel_->name;
 }

@@ -48,10 +48,15 @@ struct Wash {
   int alpha;               // 0 (no wash) .. 255
 };
 
+// The one byte of a 4-byte pixel that none of the channel masks (of the pixel read as a
+// native 32-bit value) covers, or −1 where every byte is a channel or more than one is free.
+int padding_byte(std::uint32_t channel_masks, bool little_endian);
+
 namespace scaler_detail {
 struct ColumnKernel;
 struct RowKernel;
 struct RowsFirstKernel;
+struct OnePassKernel;
 enum class Isa : std::uint8_t;
 }  // namespace scaler_detail
 
@@ -66,6 +71,11 @@ class SmoothScaler {
   // With `wash`, the output is washed as described there, also when the sizes are equal.
   void scale(const PixelRect& src, const PixelTarget& dst, const Wash* wash = nullptr);
 
+  // Declares byte `byte` (0..3) of every pixel padding that carries no colour, as in formats
+  // such as XRGB8888; any other value (−1, the default) makes all four bytes channels. The
+  // scaler may then skip the padding: the output's padding byte is 255 or the padding scaled.
+  void set_padding(int byte);
+
  private:
   friend struct ScalerInstructionSet;  // lets tests and benchmarks pin one code path
 
@@ -73,12 +83,18 @@ class SmoothScaler {
   const scaler_detail::RowsFirstKernel* rows_first_kernel(int sh, int dh) const;
   void resample(const PixelRect& src, const PixelTarget& dst, const Wash* wash);
   void resample_rows_first(const PixelRect& src, const PixelTarget& dst, const Wash* wash);
+  bool plan_one_pass(scaler_detail::Isa isa);
+  void resample_one_pass(const PixelRect& src, const PixelTarget& dst, const Wash* wash);
 
   bool pinned_ = false;
   scaler_detail::Isa pinned_isa_{};  // when pinned_, the widest instruction set to use
 
-  // Everything below depends only on the four sizes and the instruction set it was made for.
+  int padding_ = -1;
+
+  // Everything below depends only on the four sizes, the padding and the instruction set it
+  // was made for.
   int sw_ = 0, sh_ = 0, dw_ = 0, dh_ = 0;
+  int planned_padding_ = -1;
   scaler_detail::Isa planned_isa_{};
   const scaler_detail::ColumnKernel* column_kernel_ = nullptr;
   const scaler_detail::RowKernel* row_kernel_ = nullptr;
@@ -95,6 +111,14 @@ class SmoothScaler {
   const scaler_detail::RowsFirstKernel* rows_first_ = nullptr;
   scaler_detail::AlignedWords line_;
   std::vector<const std::uint8_t*> sources_;
+  // Set where both passes run as one (with columns_ in its layout and row_taps_ in its
+  // precision): then carry_ holds the resampled rows that one batch passes to the next, and the
+  // batch_ vectors, sized for every output row, describe the output rows of one batch.
+  const scaler_detail::OnePassKernel* one_pass_ = nullptr;
+  scaler_detail::AlignedWords carry_;
+  std::vector<std::int32_t> batch_first_, batch_count_;
+  std::vector<const std::int32_t*> batch_weights_;
+  std::vector<std::uint8_t*> batch_out_;
 };
 
 }  // namespace gladewend

@@ -73,6 +73,37 @@ struct RowsFirstKernel {
   void (*across)(const ColumnTable& table, const std::uint16_t* in, std::uint8_t* out);
 };
 
+// Both passes in one, a batch of kColumnRows source rows at a time: the batch is resampled
+// across group by group into a block of rows small enough for L1, and the output rows that the
+// batch completes are mixed from that block at once, so no ring of rows goes out to L2 and back.
+// Per group, the last `carried` resampled rows of a batch are kept for the output rows that
+// reach into the next one.
+struct OnePassBatch {
+  const std::uint8_t* src[kColumnRows];  // the batch's rows (the source's last one repeated past its end)
+  std::uint16_t* carry;  // per group, `carried` rows of kOnePassLanes values: the rows before the batch
+  int carried;
+  int outputs;                         // the output rows the batch completes
+  const std::int32_t* first;           // per output row: its first row, 0 being the first carried one
+  const std::int32_t* count;           // per output row: how many rows it mixes
+  const std::int32_t* const* weights;  // per output row: their weights
+  std::uint8_t* const* out;            // per output row: where its table.dst_width pixels go
+  bool stream;                         // as RowKernel::run
+  const WashTerms* wash;               // or null
+};
+
+inline constexpr int kOnePassLanes = 32;  // values a group resamples
+
+struct OnePassKernel {
+  const char* name;
+  Isa isa;
+  int column_bits, row_bits;
+  int max_count;  // the most rows an output row mixes: the carried rows and one
+  // Lays out `taps` in `table`, for pixels whose byte `padding` (0..3) carries no colour, or
+  // none (−1); false when this kernel cannot take them. Writes 255 into the padding byte.
+  bool (*prepare)(const AxisTaps& taps, int padding, ColumnTable& table);
+  void (*run)(const ColumnTable& table, const OnePassBatch& batch);
+};
+
 // Fills `taps` for `src` pixels resampled to `dst` (both at least 1) at the given precision.
 void make_taps(int src, int dst, int bits, AxisTaps& taps);
 
@@ -89,5 +120,6 @@ const RowKernel* sse2_row_kernel();           // up to 16 rows
 const RowKernel* portable_row_kernel();       // up to 16 rows
 const RowKernel* portable_wide_row_kernel();  // any number of rows
 const RowsFirstKernel* sse2_rows_first_kernel();
+const OnePassKernel* avx512_one_pass_kernel();
 
 }  // namespace gladewend::scaler_detail

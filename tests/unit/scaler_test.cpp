@@ -299,6 +299,35 @@ TEST_P(ScalerOnEachIsa, WashesAsItWritesExactlyAsBlendingTheFrameAfterwards) {
   }
 }
 
+// Declared padding may be left out of the work, but the colour bytes must come out exactly as
+// when all four bytes are scaled, washed or not, with the padding first or last in the pixel.
+TEST_P(ScalerOnEachIsa, ScalesTheColourBytesAloneExactlyAsAllFour) {
+  const std::uint8_t colour[4] = {205, 241, 255, 9};
+  for (const Sizes& s : kSizes) {
+    const Image img = noise_image(s.sw, s.sh, 23);
+    const Plate plate = embed(img, 2, 1, 1, 0);
+    for (const int alpha : {0, 150}) {
+      const Wash wash{{colour[0], colour[1], colour[2], colour[3]}, alpha};
+      Target all(s.dw, s.dh);
+      scaler.set_padding(-1);
+      scaler.scale(plate.rect, all.view, &wash);
+      for (const int padding : {0, 3}) {
+        SCOPED_TRACE(label(s, GetParam()) + ", alpha " + std::to_string(alpha) + ", padding byte " +
+                     std::to_string(padding));
+        Target out(s.dw, s.dh);
+        scaler.set_padding(padding);
+        scaler.scale(plate.rect, out.view, &wash);
+        int differ = 0;
+        for (int y = 0; y < s.dh; ++y)
+          for (int x = 0; x < s.dw; ++x)
+            for (int c = 0; c < 4; ++c) differ += c != padding && out.at(x, y, c) != all.at(x, y, c);
+        EXPECT_EQ(differ, 0) << ScalerInstructionSet::kernels(scaler);
+        EXPECT_TRUE(out.guards_intact());
+      }
+    }
+  }
+}
+
 // A listed instruction set that the build left out would quietly run another one's kernels.
 TEST_P(ScalerOnEachIsa, RunsThePinnedInstructionSetsOwnKernels) {
   const Image img = noise_image(2400, 4, 5);
@@ -312,16 +341,47 @@ TEST_P(ScalerOnEachIsa, RunsThePinnedInstructionSetsOwnKernels) {
 INSTANTIATE_TEST_SUITE_P(Scaler, ScalerOnEachIsa, ::testing::ValuesIn(ScalerInstructionSet::available()),
                          [](const auto& info) { return info.param; });
 
-// The frame the saver draws most: without this the fast kernels could be passed over unseen.
+// The frame the saver draws most, its plate's fourth byte padding or not: without this the
+// fast kernels could be passed over unseen.
 TEST(Scaler, TheSaversFrameRunsOnTheWidestKernels) {
   const std::string widest = ScalerInstructionSet::available().back();
   if (widest == "portable") GTEST_SKIP() << "no vector kernels on this processor";
-  const Image img = noise_image(2400, 4, 5);
+  const Image img = noise_image(2400, 12, 5);
   const Plate plate = embed(img, 0, 0, 0, 0);
-  Target out(1920, 3);
-  SmoothScaler scaler;
-  scaler.scale(plate.rect, out.view);
-  EXPECT_EQ(ScalerInstructionSet::kernels(scaler), widest + " columns + " + widest + " rows");
+  Target out(1920, 9);
+  const std::string two_passes = widest + " columns + " + widest + " rows";
+  const struct {
+    int padding;
+    std::string kernels;
+  } cases[] = {
+      {-1, widest == "avx512" ? "avx512 one pass" : two_passes},
+      {3, widest == "avx512" ? "avx512 one pass, three channels" : two_passes},
+      {0, widest == "avx512" ? "avx512 one pass, three channels" : two_passes},
+      {4, widest == "avx512" ? "avx512 one pass" : two_passes},  // no such byte: all four scaled
+  };
+  for (const auto& c : cases) {
+    SmoothScaler scaler;
+    scaler.set_padding(c.padding);
+    scaler.scale(plate.rect, out.view);
+    EXPECT_EQ(ScalerInstructionSet::kernels(scaler), c.kernels) << "padding byte " << c.padding;
+  }
+}
+
+TEST(Scaler, FindsThePaddingByteOfAFormatFromItsMasks) {
+  const struct {
+    std::uint32_t masks;
+    bool little_endian;
+    int padding;
+  } cases[] = {
+      {0x00FFFFFF, true, 3},   // XRGB8888 and XBGR8888 on a little-endian machine
+      {0x00FFFFFF, false, 0},  // the same on a big-endian one
+      {0xFFFFFF00, true, 0},   // RGBX8888
+      {0xFFFFFFFF, true, -1},  // ARGB8888: every byte a channel
+      {0x0000FFFF, true, -1},  // two bytes free: not a padded 32-bit colour format
+      {0xFF00FFFF, true, 2},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(padding_byte(c.masks, c.little_endian), c.padding) << std::hex << c.masks << " " << c.little_endian;
 }
 
 TEST(Scaler, RefusesToPinAnUnknownInstructionSet) {
