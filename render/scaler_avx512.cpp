@@ -12,13 +12,22 @@ namespace gladewend::scaler_detail {
 namespace avx512 {
 namespace {
 
-// The first pixel of group g's values, or the last pixel where the values have run out.
-int group_pixel(const AxisTaps& taps, int channels, int g) {
-  return std::min(kLanes * g / channels, taps.dst - 1);
+// The values of group g, [begin, end), and the pixels they belong to, [first, last]; none
+// (end ≤ begin) for a group past the values.
+struct GroupValues {
+  int begin, end, first, last;
+};
+
+GroupValues group_values(const AxisTaps& taps, int channels, int g) {
+  const int begin = kLanes * g, end = std::min(begin + kLanes, channels * taps.dst);
+  if (end <= begin) return {begin, begin, 0, -1};
+  return {begin, end, begin / channels, (end - 1) / channels};
 }
 
-// The window base for a group starting at pixel x: its first tap, or less near the row's end.
-int window_base(const AxisTaps& taps, int x, int window) {
+// The window base for group g: its first pixel's first tap, or less near the row's end; past
+// the values, that of the last pixel.
+int window_base(const AxisTaps& taps, const GroupValues& group, int window) {
+  const int x = group.last >= group.first ? group.first : taps.dst - 1;
   const int first = taps.first[static_cast<std::size_t>(x)];
   return first < taps.src - window ? first : taps.src - window;
 }
@@ -27,10 +36,10 @@ int window_base(const AxisTaps& taps, int x, int window) {
 bool fits(const AxisTaps& taps, int channels, int groups, int window) {
   if (taps.src < window) return false;
   for (int g = 0; g < groups; ++g) {
-    const int base = window_base(taps, group_pixel(taps, channels, g), window);
-    const int end = std::min(kLanes * (g + 1), channels * taps.dst);
-    for (int v = kLanes * g; v < end; ++v) {
-      const auto at = static_cast<std::size_t>(v / channels);
+    const GroupValues group = group_values(taps, channels, g);
+    const int base = window_base(taps, group, window);
+    for (int x = group.first; x <= group.last; ++x) {
+      const auto at = static_cast<std::size_t>(x);
       if (taps.first[at] < base || taps.first[at] + taps.count[at] > base + window) return false;
     }
   }
@@ -53,11 +62,11 @@ bool prepare_groups(const AxisTaps& taps, const std::uint8_t* bytes, int channel
   table.words.clear();
   table.vectors.clear();
   for (int g = 0; g < groups; ++g) {
-    const int base = window_base(taps, group_pixel(taps, channels, g), window);
-    const int end = std::min(kLanes * (g + 1), values);
+    const GroupValues group = group_values(taps, channels, g);
+    const int base = window_base(taps, group, window);
     int count = 1;  // a group past the values sums to zero with one tap of weight 0
-    for (int v = kLanes * g; v < end; ++v)
-      count = std::max(count, int{taps.count[static_cast<std::size_t>(v / channels)]});
+    for (int x = group.first; x <= group.last; ++x)
+      count = std::max(count, int{taps.count[static_cast<std::size_t>(x)]});
     const std::size_t at = table.vectors.size();
     table.words.push_back(4 * base);
     table.words.push_back(count);
@@ -65,14 +74,17 @@ bool prepare_groups(const AxisTaps& taps, const std::uint8_t* bytes, int channel
     table.vectors.resize(at + kVector * static_cast<std::size_t>(1 + count), 0);
     std::uint8_t* index = table.vectors.data() + at;
     std::uint8_t* weights = index + kVector;
-    for (int v = kLanes * g; v < end; ++v) {
-      const auto i = static_cast<std::size_t>(v / channels);
-      const int lane = v - kLanes * g;
-      index[2 * lane + 1] = static_cast<std::uint8_t>(4 * (taps.first[i] - base) + bytes[v % channels]);
-      index[2 * lane] = static_cast<std::uint8_t>((window == 16 ? kSecondTable : 0) + taps.count[i]);
-      for (int k = 0; k < taps.count[i]; ++k) {
-        const auto w = static_cast<std::uint16_t>(taps.weight[static_cast<std::size_t>(taps.offset[i] + k)]);
-        std::memcpy(weights + kVector * static_cast<std::size_t>(k) + 2 * lane, &w, 2);
+    for (int x = group.first; x <= group.last; ++x) {
+      const auto i = static_cast<std::size_t>(x);
+      for (int c = 0; c < channels; ++c) {
+        const int lane = x * channels + c - group.begin;
+        if (lane < 0 || lane >= group.end - group.begin) continue;  // a pixel split between groups
+        index[2 * lane + 1] = static_cast<std::uint8_t>(4 * (taps.first[i] - base) + bytes[c]);
+        index[2 * lane] = static_cast<std::uint8_t>((window == 16 ? kSecondTable : 0) + taps.count[i]);
+        for (int k = 0; k < taps.count[i]; ++k) {
+          const auto w = static_cast<std::uint16_t>(taps.weight[static_cast<std::size_t>(taps.offset[i] + k)]);
+          std::memcpy(weights + kVector * static_cast<std::size_t>(k) + 2 * lane, &w, 2);
+        }
       }
     }
   }
