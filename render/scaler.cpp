@@ -161,8 +161,9 @@ void SmoothScaler::plan(int sw, int sh, int dw, int dh, Isa isa) {
 bool SmoothScaler::plan_one_pass(Isa isa) {
   using namespace scaler_detail;
   one_pass_ = nullptr;
+  // Only pixels with a padding byte: with all four bytes, two passes measured as fast or faster.
   const OnePassKernel* k = avx512_one_pass_kernel();
-  if (k == nullptr || k->isa > isa) return false;
+  if (padding_ < 0 || k == nullptr || k->isa > isa) return false;
   if (row_taps_.src != sh_ || row_taps_.dst != dh_ || row_taps_.bits != k->row_bits)
     make_taps(sh_, dh_, k->row_bits, row_taps_);
   if (row_taps_.max_count > k->max_count) return false;
@@ -326,8 +327,7 @@ bool ScalerInstructionSet::pin(SmoothScaler& scaler, const std::string& name) {
 
 std::string ScalerInstructionSet::kernels(const SmoothScaler& scaler) {
   if (scaler.column_kernel_ == nullptr) return {};
-  if (scaler.one_pass_ != nullptr)
-    return std::string(scaler.one_pass_->name) + (scaler.columns_.channels == 3 ? ", three channels" : "");
+  if (scaler.one_pass_ != nullptr) return scaler.one_pass_->name;
   if (scaler.rows_first_ != nullptr) return scaler.rows_first_->name;
   return std::string(scaler.column_kernel_->name) + " + " + scaler.row_kernel_->name;
 }

@@ -57,7 +57,6 @@ bool prepare_groups(const AxisTaps& taps, const std::uint8_t* bytes, int channel
   table.src_width = taps.src;
   table.dst_width = taps.dst;
   table.window = window;
-  table.channels = channels;
   table.padding = -1;
   table.words.clear();
   table.vectors.clear();

@@ -73,9 +73,10 @@ struct RowsFirstKernel {
   void (*across)(const ColumnTable& table, const std::uint16_t* in, std::uint8_t* out);
 };
 
-// Both passes in one, a batch of kColumnRows source rows at a time: the batch is resampled
-// across group by group into a block of rows small enough for L1, and the output rows that the
-// batch completes are mixed from that block at once, so no ring of rows goes out to L2 and back.
+// Both passes in one, for pixels with a padding byte, a batch of kColumnRows source rows at a
+// time: the batch's colour bytes are resampled across group by group into a block of rows small
+// enough for L1, and the output rows that the batch completes are mixed from that block at once,
+// so no ring of rows goes out to L2 and back.
 // Per group, the last `carried` resampled rows of a batch are kept for the output rows that
 // reach into the next one.
 struct OnePassBatch {
@@ -98,8 +99,8 @@ struct OnePassKernel {
   Isa isa;
   int column_bits, row_bits;
   int max_count;  // the most rows an output row mixes: the carried rows and one
-  // Lays out `taps` in `table`, for pixels whose byte `padding` (0..3) carries no colour, or
-  // none (−1); false when this kernel cannot take them. Writes 255 into the padding byte.
+  // Lays out `taps` in `table`, for pixels whose byte `padding` (0..3) carries no colour;
+  // false when this kernel cannot take them. Writes 255 into the padding byte.
   bool (*prepare)(const AxisTaps& taps, int padding, ColumnTable& table);
   void (*run)(const ColumnTable& table, const OnePassBatch& batch);
 };

@@ -1,5 +1,6 @@
-// The scaler's one-pass kernel for processors with AVX-512 (BW, VL and VBMI): the columns of a
-// batch of rows, then the output rows they complete, a run of groups at a time.
+// The scaler's one-pass kernel for processors with AVX-512 (BW, VL and VBMI), for pixels with a
+// padding byte: the three colour bytes of a batch of rows resampled across, then the output rows
+// they complete, a run of groups at a time.
 #include "scaler_kernels.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -12,16 +13,11 @@ using namespace avx512;
 
 constexpr int kMaxCarried = 7;  // rows: output rows of up to 8 source rows, shrinks of up to 7×
 
-// A step is the run of groups whose values pack into whole 64-byte vectors of pixels: two groups
-// of four channels (16 pixels, one vector) or three of three channels (32 pixels, two vectors).
-template <int kChannels>
-struct Step {
-  static constexpr int kGroups = kChannels == 4 ? 2 : 3;
-  static constexpr int kValues = kGroups * kLanes;
-  static constexpr int kBytes = kValues / kChannels * 4;
-};
-
-constexpr std::uint8_t kEveryByte[4] = {0, 1, 2, 3};
+// A step is the run of groups whose values pack into whole 64-byte vectors of pixels: three
+// groups of 32 values, 32 pixels of three colour bytes, two vectors of output.
+constexpr int kStepGroups = 3;
+constexpr int kStepValues = kStepGroups * kLanes;
+constexpr int kStepBytes = kStepValues / 3 * 4;
 
 // The colour bytes of a pixel with `padding` as its padding byte, in order.
 void colour_bytes(int padding, std::uint8_t* bytes) {
@@ -29,9 +25,9 @@ void colour_bytes(int padding, std::uint8_t* bytes) {
     if (b != padding) bytes[c++] = static_cast<std::uint8_t>(b);
 }
 
-// Three channels: the byte permutations that place the low bytes of the values of a step's
-// three vectors (96 values, 32 pixels) at their pixels' colour bytes, the first 16 pixels from
-// vectors 0 and 1, the next from vectors 1 and 2.
+// The byte permutations that place the low bytes of the values of a step's three vectors (96
+// values, 32 pixels) at their pixels' colour bytes, the first 16 pixels from vectors 0 and 1,
+// the next from vectors 1 and 2.
 void make_packing(int padding, ColumnTable& table) {
   std::uint8_t bytes[3];
   colour_bytes(padding, bytes);
@@ -43,38 +39,35 @@ void make_packing(int padding, ColumnTable& table) {
 }
 
 bool prepare(const AxisTaps& taps, int padding, ColumnTable& table) {
-  if (padding < 0 || padding > 3) return prepare_groups(taps, kEveryByte, 4, Step<4>::kGroups, table);
+  if (padding < 0 || padding > 3) return false;
   std::uint8_t bytes[3];
   colour_bytes(padding, bytes);
-  if (!prepare_groups(taps, bytes, 3, Step<3>::kGroups, table)) return false;
+  if (!prepare_groups(taps, bytes, 3, kStepGroups, table)) return false;
   table.padding = padding;
   make_packing(padding, table);
   return true;
 }
 
-// The wash's terms for each vector of a step: lane l of vector h holds value kLanes · h + l.
-template <int kChannels>
+// The wash's terms for each vector of a step: lane l of vector h holds value kLanes · h + l,
+// colour byte (kLanes · h + l) mod 3.
 struct StepWash {
-  __m512i keep, add[Step<kChannels>::kGroups];
+  __m512i keep, add[kStepGroups];
   GW_AVX512_INLINE void set(const WashTerms& wash, int padding) {
-    std::uint8_t bytes[4];
-    if (kChannels == 4)
-      for (int b = 0; b < 4; ++b) bytes[b] = static_cast<std::uint8_t>(b);
-    else
-      colour_bytes(padding, bytes);
+    std::uint8_t bytes[3];
+    colour_bytes(padding, bytes);
     keep = _mm512_set1_epi16(static_cast<std::int16_t>(wash.keep));
-    for (int h = 0; h < Step<kChannels>::kGroups; ++h) {
+    for (int h = 0; h < kStepGroups; ++h) {
       alignas(64) std::uint16_t lanes[kLanes];
-      for (int l = 0; l < kLanes; ++l) lanes[l] = wash.add[bytes[(kLanes * h + l) % kChannels]];
+      for (int l = 0; l < kLanes; ++l) lanes[l] = wash.add[bytes[(kLanes * h + l) % 3]];
       add[h] = _mm512_load_si512(lanes);
     }
   }
 };
 
 // The low bytes of an output row's block rows mixed, as bytes in 16-bit lanes.
-template <int kChannels, int kCount>
+template <int kCount>
 GW_AVX512_INLINE __m512i mix_group(const std::uint16_t* first, const std::int32_t* weights, int count) {
-  constexpr int stride = Step<kChannels>::kValues;
+  constexpr int stride = kStepValues;
   const int n = kCount > 0 ? kCount : count;
   if (n == 1) return to_bytes(_mm512_load_si512(first));
   __m512i s = _mm512_mulhrs_epi16(_mm512_load_si512(first), _mm512_set1_epi16(static_cast<std::int16_t>(weights[0])));
@@ -97,99 +90,93 @@ GW_AVX512_INLINE void put(std::uint8_t* out, __m512i v, std::ptrdiff_t bytes, bo
 }
 
 // One output row's part of a step, from its first row in the block.
-template <int kChannels, int kCount, bool kWash>
+template <int kCount, bool kWash>
 GW_AVX512_INLINE void output_step(const std::uint16_t* first, const std::int32_t* weights, int count,
-                                  std::uint8_t* out, std::ptrdiff_t bytes, bool stream,
-                                  const StepWash<kChannels>& wash, const ColumnTable& table) {
-  constexpr int kGroups = Step<kChannels>::kGroups;
-  __m512i b[kGroups];
-  for (int h = 0; h < kGroups; ++h) {
-    b[h] = mix_group<kChannels, kCount>(first + kLanes * h, weights, count);
+                                  std::uint8_t* out, std::ptrdiff_t bytes, bool stream, const StepWash& wash,
+                                  const ColumnTable& table) {
+  __m512i b[kStepGroups];
+  for (int h = 0; h < kStepGroups; ++h) {
+    b[h] = mix_group<kCount>(first + kLanes * h, weights, count);
     if constexpr (kWash) b[h] = wash_lanes(b[h], wash.keep, wash.add[h]);
   }
-  if constexpr (kChannels == 4) {
-    put(out, _mm512_permutex2var_epi8(b[0], _mm512_load_si512(kEvenBytes.index), b[1]), bytes, stream);
-  } else {
-    const __mmask64 padding = __mmask64{0x1111111111111111ull} << table.padding;
-    const __m512i ones = _mm512_maskz_set1_epi8(padding, static_cast<char>(0xFF));
-    const __m512i first_half = _mm512_load_si512(table.packing.data());
-    const __m512i second_half = _mm512_load_si512(table.packing.data() + kVector);
-    put(out, _mm512_or_si512(_mm512_maskz_permutex2var_epi8(~padding, b[0], first_half, b[1]), ones), bytes, stream);
-    put(out + 64, _mm512_or_si512(_mm512_maskz_permutex2var_epi8(~padding, b[1], second_half, b[2]), ones), bytes - 64,
-        stream);
-  }
+  const __mmask64 padding = __mmask64{0x1111111111111111ull} << table.padding;
+  const __m512i ones = _mm512_maskz_set1_epi8(padding, static_cast<char>(0xFF));
+  const __m512i first_half = _mm512_load_si512(table.packing.data());
+  const __m512i second_half = _mm512_load_si512(table.packing.data() + kVector);
+  put(out, _mm512_or_si512(_mm512_maskz_permutex2var_epi8(~padding, b[0], first_half, b[1]), ones), bytes, stream);
+  put(out + 64, _mm512_or_si512(_mm512_maskz_permutex2var_epi8(~padding, b[1], second_half, b[2]), ones), bytes - 64,
+      stream);
 }
 
-template <int kChannels, bool kWash>
+template <bool kWash>
 GW_AVX512_INLINE void outputs_step(const std::uint16_t* block, const OnePassBatch& batch, std::ptrdiff_t at,
-                                   std::ptrdiff_t row_bytes, const StepWash<kChannels>& wash,
+                                   std::ptrdiff_t row_bytes, const StepWash& wash,
                                    const ColumnTable& table) {
-  constexpr int stride = Step<kChannels>::kValues;
   const std::ptrdiff_t bytes = row_bytes - at;
   for (int j = 0; j < batch.outputs; ++j) {
-    const std::uint16_t* first = block + stride * batch.first[j];
+    const std::uint16_t* first = block + kStepValues * batch.first[j];
     std::uint8_t* out = batch.out[j] + at;
     // Streamed stores need whole vectors on the 64-byte grid; a row off it is stored plainly.
     const bool stream = batch.stream && reinterpret_cast<std::uintptr_t>(batch.out[j]) % 64 == 0;
     switch (batch.count[j]) {
-      case 1: output_step<kChannels, 1, kWash>(first, batch.weights[j], 1, out, bytes, stream, wash, table); break;
-      case 2: output_step<kChannels, 2, kWash>(first, batch.weights[j], 2, out, bytes, stream, wash, table); break;
-      case 3: output_step<kChannels, 3, kWash>(first, batch.weights[j], 3, out, bytes, stream, wash, table); break;
+      case 1: output_step<1, kWash>(first, batch.weights[j], 1, out, bytes, stream, wash, table); break;
+      case 2: output_step<2, kWash>(first, batch.weights[j], 2, out, bytes, stream, wash, table); break;
+      case 3: output_step<3, kWash>(first, batch.weights[j], 3, out, bytes, stream, wash, table); break;
       default:
-        output_step<kChannels, 0, kWash>(first, batch.weights[j], batch.count[j], out, bytes, stream, wash, table);
+        output_step<0, kWash>(first, batch.weights[j], batch.count[j], out, bytes, stream, wash, table);
     }
   }
 }
 
-template <int kChannels, int kWindow, bool kWash>
+template <int kWindow, bool kWash>
 GW_AVX512 void run_batch(const ColumnTable& table, const OnePassBatch& batch) {
-  constexpr int kGroups = Step<kChannels>::kGroups, kValues = Step<kChannels>::kValues;
   // The batch's resampled rows of one step, the carried ones first.
-  alignas(64) std::uint16_t block[(kMaxCarried + kColumnRows) * kValues];
-  StepWash<kChannels> wash{};
+  alignas(64) std::uint16_t block[(kMaxCarried + kColumnRows) * kStepValues];
+  StepWash wash{};
   if constexpr (kWash) wash.set(*batch.wash, table.padding);
   const __m512i counting = counting_bytes();
   const std::int32_t* word = table.words.data();
   const auto groups = static_cast<int>(table.words.size() / 3);
   const std::ptrdiff_t row_bytes = std::ptrdiff_t{table.dst_width} * 4;
   const int carried = batch.carried;
-  for (int g0 = 0; g0 < groups; g0 += kGroups) {
-    for (int h = 0; h < kGroups; ++h, word += 3) {
+  for (int g0 = 0; g0 < groups; g0 += kStepGroups) {
+    for (int h = 0; h < kStepGroups; ++h, word += 3) {
       std::uint16_t* carry = batch.carry + std::ptrdiff_t{kLanes} * carried * (g0 + h);
       std::uint16_t* lanes = block + kLanes * h;
       for (int c = 0; c < carried; ++c)
-        _mm512_store_si512(lanes + kValues * c, _mm512_load_si512(carry + kLanes * c));
+        _mm512_store_si512(lanes + kStepValues * c, _mm512_load_si512(carry + kLanes * c));
       const std::uint8_t* at[kColumnRows];
       std::uint16_t* to[kColumnRows];
       for (int r = 0; r < kColumnRows; ++r) {
         at[r] = batch.src[r] + word[0];
-        to[r] = lanes + kValues * (carried + r);
+        to[r] = lanes + kStepValues * (carried + r);
       }
       run_group_of<kWindow, kColumnRows>(word[1], at, table.vectors.data() + word[2], to, counting);
       for (int c = 0; c < carried; ++c)
-        _mm512_store_si512(carry + kLanes * c, _mm512_load_si512(lanes + kValues * (kColumnRows + c)));
+        _mm512_store_si512(carry + kLanes * c, _mm512_load_si512(lanes + kStepValues * (kColumnRows + c)));
     }
-    const std::ptrdiff_t at = std::ptrdiff_t{Step<kChannels>::kBytes} * (g0 / kGroups);
-    outputs_step<kChannels, kWash>(block, batch, at, row_bytes, wash, table);
+    const std::ptrdiff_t at = std::ptrdiff_t{kStepBytes} * (g0 / kStepGroups);
+    outputs_step<kWash>(block, batch, at, row_bytes, wash, table);
   }
 }
 
-template <int kChannels, int kWindow>
+template <int kWindow>
 GW_AVX512 void run_washed(const ColumnTable& table, const OnePassBatch& batch) {
   if (batch.wash != nullptr)
-    run_batch<kChannels, kWindow, true>(table, batch);
+    run_batch<kWindow, true>(table, batch);
   else
-    run_batch<kChannels, kWindow, false>(table, batch);
+    run_batch<kWindow, false>(table, batch);
 }
 
 GW_AVX512 void run(const ColumnTable& table, const OnePassBatch& batch) {
-  if (table.channels == 4)
-    table.window == 16 ? run_washed<4, 16>(table, batch) : run_washed<4, 32>(table, batch);
+  if (table.window == 16)
+    run_washed<16>(table, batch);
   else
-    table.window == 16 ? run_washed<3, 16>(table, batch) : run_washed<3, 32>(table, batch);
+    run_washed<32>(table, batch);
 }
 
-const OnePassKernel kernel{"avx512 one pass", Isa::avx512, kColumnBits, kRowBits, kMaxCarried + 1, prepare, run};
+const OnePassKernel kernel{"avx512 one pass, three channels", Isa::avx512, kColumnBits, kRowBits, kMaxCarried + 1,
+                          prepare, run};
 
 }  // namespace
 

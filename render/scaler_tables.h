@@ -44,8 +44,7 @@ struct AxisTaps {
 struct ColumnTable {
   int src_width = 0, dst_width = 0;
   int window = 0;                  // source pixels one vector load covers, where a kernel needs it
-  int channels = 4;                // bytes resampled per pixel: 3 where one byte is padding
-  int padding = -1;                // that padding byte (0..3), or −1
+  int padding = -1;                // the padding byte (0..3) a kernel leaves out, or −1
   std::vector<std::int32_t> words;  // per-output or per-group numbers
   AlignedBytes vectors;            // whole vectors of indices and weights
   AlignedBytes packing;            // where a kernel needs them, the permutations that pack its bytes

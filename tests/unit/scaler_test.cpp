@@ -354,10 +354,10 @@ TEST(Scaler, TheSaversFrameRunsOnTheWidestKernels) {
     int padding;
     std::string kernels;
   } cases[] = {
-      {-1, widest == "avx512" ? "avx512 one pass" : two_passes},
+      {-1, two_passes},
       {3, widest == "avx512" ? "avx512 one pass, three channels" : two_passes},
       {0, widest == "avx512" ? "avx512 one pass, three channels" : two_passes},
-      {4, widest == "avx512" ? "avx512 one pass" : two_passes},  // no such byte: all four scaled
+      {4, two_passes},  // no such byte: all four scaled
   };
   for (const auto& c : cases) {
     SmoothScaler scaler;
