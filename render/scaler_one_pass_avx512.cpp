@@ -77,7 +77,20 @@ GW_AVX512_INLINE __m512i mix_group(const std::uint16_t* first, const std::int32_
   return to_bytes(s);
 }
 
-// Writes the `bytes` of one step (all of them where bytes ≥ its size) at `out`.
+// The byte permutations and the padding of a step's output, loaded once a batch.
+struct Packing {
+  __mmask64 colour;  // the bytes that carry colour
+  __m512i ones;      // 255 in the padding bytes
+  __m512i first_half, second_half;
+};
+
+GW_AVX512_INLINE Packing load_packing(const ColumnTable& table) {
+  const __mmask64 padding = __mmask64{0x1111111111111111ull} << table.padding;
+  return {static_cast<__mmask64>(~padding), _mm512_maskz_set1_epi8(padding, static_cast<char>(0xFF)),
+          _mm512_load_si512(table.packing.data()), _mm512_load_si512(table.packing.data() + kVector)};
+}
+
+// Writes `bytes` of the 64 in `v` (all of them where bytes ≥ 64) at `out`.
 GW_AVX512_INLINE void put(std::uint8_t* out, __m512i v, std::ptrdiff_t bytes, bool stream) {
   if (bytes >= 64) {
     if (stream)
@@ -93,25 +106,21 @@ GW_AVX512_INLINE void put(std::uint8_t* out, __m512i v, std::ptrdiff_t bytes, bo
 template <int kCount, bool kWash>
 GW_AVX512_INLINE void output_step(const std::uint16_t* first, const std::int32_t* weights, int count,
                                   std::uint8_t* out, std::ptrdiff_t bytes, bool stream, const StepWash& wash,
-                                  const ColumnTable& table) {
+                                  const Packing& packing) {
   __m512i b[kStepGroups];
   for (int h = 0; h < kStepGroups; ++h) {
     b[h] = mix_group<kCount>(first + kLanes * h, weights, count);
     if constexpr (kWash) b[h] = wash_lanes(b[h], wash.keep, wash.add[h]);
   }
-  const __mmask64 padding = __mmask64{0x1111111111111111ull} << table.padding;
-  const __m512i ones = _mm512_maskz_set1_epi8(padding, static_cast<char>(0xFF));
-  const __m512i first_half = _mm512_load_si512(table.packing.data());
-  const __m512i second_half = _mm512_load_si512(table.packing.data() + kVector);
-  put(out, _mm512_or_si512(_mm512_maskz_permutex2var_epi8(~padding, b[0], first_half, b[1]), ones), bytes, stream);
-  put(out + 64, _mm512_or_si512(_mm512_maskz_permutex2var_epi8(~padding, b[1], second_half, b[2]), ones), bytes - 64,
-      stream);
+  const Packing& p = packing;
+  put(out, _mm512_or_si512(_mm512_maskz_permutex2var_epi8(p.colour, b[0], p.first_half, b[1]), p.ones), bytes, stream);
+  put(out + 64, _mm512_or_si512(_mm512_maskz_permutex2var_epi8(p.colour, b[1], p.second_half, b[2]), p.ones),
+      bytes - 64, stream);
 }
 
 template <bool kWash>
 GW_AVX512_INLINE void outputs_step(const std::uint16_t* block, const OnePassBatch& batch, std::ptrdiff_t at,
-                                   std::ptrdiff_t row_bytes, const StepWash& wash,
-                                   const ColumnTable& table) {
+                                   std::ptrdiff_t row_bytes, const StepWash& wash, const Packing& packing) {
   const std::ptrdiff_t bytes = row_bytes - at;
   for (int j = 0; j < batch.outputs; ++j) {
     const std::uint16_t* first = block + kStepValues * batch.first[j];
@@ -119,11 +128,11 @@ GW_AVX512_INLINE void outputs_step(const std::uint16_t* block, const OnePassBatc
     // Streamed stores need whole vectors on the 64-byte grid; a row off it is stored plainly.
     const bool stream = batch.stream && reinterpret_cast<std::uintptr_t>(batch.out[j]) % 64 == 0;
     switch (batch.count[j]) {
-      case 1: output_step<1, kWash>(first, batch.weights[j], 1, out, bytes, stream, wash, table); break;
-      case 2: output_step<2, kWash>(first, batch.weights[j], 2, out, bytes, stream, wash, table); break;
-      case 3: output_step<3, kWash>(first, batch.weights[j], 3, out, bytes, stream, wash, table); break;
+      case 1: output_step<1, kWash>(first, batch.weights[j], 1, out, bytes, stream, wash, packing); break;
+      case 2: output_step<2, kWash>(first, batch.weights[j], 2, out, bytes, stream, wash, packing); break;
+      case 3: output_step<3, kWash>(first, batch.weights[j], 3, out, bytes, stream, wash, packing); break;
       default:
-        output_step<0, kWash>(first, batch.weights[j], batch.count[j], out, bytes, stream, wash, table);
+        output_step<0, kWash>(first, batch.weights[j], batch.count[j], out, bytes, stream, wash, packing);
     }
   }
 }
@@ -134,6 +143,7 @@ GW_AVX512 void run_batch(const ColumnTable& table, const OnePassBatch& batch) {
   alignas(64) std::uint16_t block[(kMaxCarried + kColumnRows) * kStepValues];
   StepWash wash{};
   if constexpr (kWash) wash.set(*batch.wash, table.padding);
+  const Packing packing = load_packing(table);
   const __m512i counting = counting_bytes();
   const std::int32_t* word = table.words.data();
   const auto groups = static_cast<int>(table.words.size() / 3);
@@ -156,7 +166,7 @@ GW_AVX512 void run_batch(const ColumnTable& table, const OnePassBatch& batch) {
         _mm512_store_si512(carry + kLanes * c, _mm512_load_si512(lanes + kStepValues * (kColumnRows + c)));
     }
     const std::ptrdiff_t at = std::ptrdiff_t{kStepBytes} * (g0 / kStepGroups);
-    outputs_step<kWash>(block, batch, at, row_bytes, wash, table);
+    outputs_step<kWash>(block, batch, at, row_bytes, wash, packing);
   }
 }
 
