@@ -9,7 +9,7 @@
 #include "bench_frames.h"
 #include "frame_delta.h"
 #include "scene.h"
-#include "veil_blend.h"
+#include "wash.h"
 
 namespace gladewend::bench {
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "scaler.h"
-#include "scaler_isa.h"
-#include "veil_blend.h"
+#include "scaler_testing.h"
+#include "wash.h"
 
 namespace gladewend {
 namespace {

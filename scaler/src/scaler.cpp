@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "scaler_isa.h"
-#include "scaler_kernels.h"
-#include "veil_blend.h"
+#include "scaler_testing.h"
+#include "kernels.h"
+#include "wash.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>

@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "scaler_kernels.h"
+#include "kernels.h"
 
 namespace gladewend::scaler_detail {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "scaler_tables.h"
+#include "tables.h"
 
 namespace gladewend::scaler_detail {
 

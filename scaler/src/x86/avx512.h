@@ -4,7 +4,7 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 
-#include "scaler_kernels.h"
+#include "kernels.h"
 
 #define GW_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi")))
 #define GW_AVX512_INLINE inline __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi"), always_inline))

@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "scaler_tables.h"
+#include "tables.h"
 
 namespace gladewend {
 

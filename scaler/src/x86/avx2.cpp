@@ -1,5 +1,5 @@
 // The scaler's kernels for x86-64 processors with AVX2, chosen at run time.
-#include "scaler_kernels.h"
+#include "kernels.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>

@@ -1,8 +1,8 @@
 // The scaler's kernels for x86-64 processors with AVX-512 (BW, VL and VBMI), chosen at run time.
-#include "scaler_kernels.h"
+#include "kernels.h"
 
 #if defined(__x86_64__) || defined(__i386__)
-#include "scaler_avx512.h"
+#include "x86/avx512.h"
 
 #include <algorithm>
 #include <cstring>

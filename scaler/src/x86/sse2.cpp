@@ -1,6 +1,6 @@
 // The scaler's kernels for every x86-64 processor: SSE2 is part of the architecture there, so
 // these need no flags and no target attributes, and they are what a processor without AVX2 runs.
-#include "scaler_kernels.h"
+#include "kernels.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -1,4 +1,4 @@
-#include "veil_blend.h"
+#include "wash.h"
 
 #include <cstring>
 
