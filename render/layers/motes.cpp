@@ -1,7 +1,7 @@
 #include "motes.h"
 
 #include "failure.h"
-#include "glow_blend.h"
+#include "masked_wash.h"
 #include "ride_plate.h"
 #include "soft_disc.h"
 

@@ -1,4 +1,4 @@
-#include "glow_blend.h"
+#include "masked_wash.h"
 
 #include <gtest/gtest.h>
 
