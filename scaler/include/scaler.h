@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "wash.h"
+
 namespace gladewend {
 
 // A rectangle of 4-byte pixels in memory: `data` points at its top-left pixel and
@@ -38,14 +40,6 @@ struct PixelTarget {
   std::ptrdiff_t stride;
 };
 
-// A wash of every output byte toward one colour, applied while the output rows are written, so
-// that a washed frame costs no second pass: byte b of channel c becomes
-// round((alpha · colour[c] + (255 − alpha) · b) / 255), rounded exactly as blend_toward rounds.
-struct Wash {
-  std::uint8_t colour[4];  // one pixel's bytes in the rectangles' own byte order
-  int alpha;               // 0 (no wash) .. 255
-};
-
 // The one byte of a 4-byte pixel that none of the channel masks (of the pixel read as a
 // native 32-bit value) covers, or −1 where every byte is a channel or more than one is free.
 int padding_byte(std::uint32_t channel_masks, bool little_endian);
@@ -58,7 +52,8 @@ class SmoothScaler {
   //
   // The filter tables depend only on the four sizes and are kept until the sizes change;
   // the working rows are kept too, so repeated calls with the same sizes allocate nothing.
-  // With `wash`, the output is washed as described there, also when the sizes are equal.
+  // With `wash`, the output is washed (wash.h), rounded exactly as apply_wash rounds, also when
+  // the sizes are equal.
   void scale(const PixelRect& src, const PixelTarget& dst, const Wash* wash = nullptr);
 
   // Declares byte `byte` (0..3) of every pixel padding that carries no colour, as in formats

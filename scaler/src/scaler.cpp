@@ -66,7 +66,7 @@ namespace {
 void wash_row(std::uint8_t* row, int width, const Wash& wash) {
   std::uint32_t colour;
   std::memcpy(&colour, wash.colour, 4);
-  blend_toward(row, width, 1, 0, colour, wash.alpha);
+  apply_wash(row, width, 1, 0, colour, wash.alpha);
 }
 
 scaler_detail::WashTerms wash_terms(const Wash& wash) {
