@@ -304,9 +304,12 @@ GW_AVX2_INLINE __m256i out32(const std::uint16_t* const* rows, const __m256i* w,
   return _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8);  // packus interleaves by 128-bit lane
 }
 
-// Plain stores go through a buffer, so a partial one stops at its last byte.
-struct Store32 {
+// The row writer's view of this kernel (row_writer.h): its vectors and their stores, a partial
+// one through a buffer, so that it stops at its last byte.
+struct Row32 {
   static constexpr int kBytes = 32;
+  template <int kCount, bool kWash>
+  static constexpr auto out = out32<kCount, kWash>;
   GW_AVX2_INLINE static void store(std::uint8_t* p, __m256i v) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
   }
@@ -320,30 +323,16 @@ struct Store32 {
   }
 };
 
-template <int kCount, bool kWash>
-GW_AVX2 void mix_rows_n(const std::uint16_t* const* rows, const __m256i* w, int count, std::uint8_t* out,
-                        std::ptrdiff_t n, bool stream, const WashVectors& wash) {
-  write_row<Store32, out32<kCount, kWash>>(out, n, stream, rows, w, count, wash);
-}
-
-template <bool kWash>
-GW_AVX2 void mix_rows_washed(const std::uint16_t* const* rows, const __m256i* w, int count, std::uint8_t* out,
-                             std::ptrdiff_t n, bool stream, const WashVectors& wash) {
-  with_tap_count<4>(count, [&](auto k) {
-    mix_rows_n<decltype(k)::value, kWash>(rows, w, count, out, n, stream, wash);
-  });
-}
-
 GW_AVX2 void mix_rows(const std::uint16_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
                       std::ptrdiff_t n, bool stream, const WashTerms* wash) {
   __m256i w[kMaxRows] = {};
   for (int k = 0; k < count; ++k) w[k] = _mm256_set1_epi16(static_cast<std::int16_t>(weights[k]));
-  if (wash == nullptr) return mix_rows_washed<false>(rows, w, count, out, n, stream, WashVectors{});
+  if (wash == nullptr) return mix_row<Row32, false>(rows, w, count, out, n, stream, WashVectors{});
   const auto add = [&](int c) { return static_cast<std::int16_t>(wash->add[c]); };
   const WashVectors terms{_mm256_set1_epi16(static_cast<std::int16_t>(wash->keep)),
                           _mm256_setr_epi16(add(0), add(1), add(2), add(3), add(0), add(1), add(2), add(3), add(0),
                                             add(1), add(2), add(3), add(0), add(1), add(2), add(3))};
-  mix_rows_washed<true>(rows, w, count, out, n, stream, terms);
+  mix_row<Row32, true>(rows, w, count, out, n, stream, terms);
 }
 
 const ColumnKernel shuffled_columns{"avx2 columns", Isa::avx2, kShuffleBits, prepare_shuffled, run_shuffled};

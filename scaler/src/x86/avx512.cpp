@@ -156,9 +156,11 @@ GW_AVX512_INLINE __m512i out64(const std::uint16_t* const* rows, const __m512i* 
   return _mm512_permutex2var_epi8(lo, _mm512_load_si512(kEvenBytes.index), hi);
 }
 
-// Partial stores are masked.
-struct Store64 {
+// The row writer's view of this kernel (row_writer.h): its vectors and their stores, partial ones masked.
+struct Row64 {
   static constexpr int kBytes = 64;
+  template <int kCount, bool kWash>
+  static constexpr auto out = out64<kCount, kWash>;
   GW_AVX512_INLINE static void store(std::uint8_t* p, __m512i v) { _mm512_storeu_si512(p, v); }
   GW_AVX512_INLINE static void stream(std::uint8_t* p, __m512i v) {
     _mm512_stream_si512(reinterpret_cast<__m512i*>(p), v);
@@ -168,31 +170,17 @@ struct Store64 {
   }
 };
 
-template <int kCount, bool kWash>
-GW_AVX512 void mix_rows_n(const std::uint16_t* const* rows, const __m512i* w, int count, std::uint8_t* out,
-                          std::ptrdiff_t n, bool stream, const WashVectors& wash) {
-  write_row<Store64, out64<kCount, kWash>>(out, n, stream, rows, w, count, wash);
-}
-
-template <bool kWash>
-GW_AVX512 void mix_rows_washed(const std::uint16_t* const* rows, const __m512i* w, int count, std::uint8_t* out,
-                               std::ptrdiff_t n, bool stream, const WashVectors& wash) {
-  with_tap_count<4>(count, [&](auto k) {
-    mix_rows_n<decltype(k)::value, kWash>(rows, w, count, out, n, stream, wash);
-  });
-}
-
 GW_AVX512 void mix_rows(const std::uint16_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
                         std::ptrdiff_t n, bool stream, const WashTerms* wash) {
   __m512i w[kMaxRows] = {};
   for (int k = 0; k < count; ++k) w[k] = _mm512_set1_epi16(static_cast<std::int16_t>(weights[k]));
-  if (wash == nullptr) return mix_rows_washed<false>(rows, w, count, out, n, stream, WashVectors{});
+  if (wash == nullptr) return mix_row<Row64, false>(rows, w, count, out, n, stream, WashVectors{});
   WashVectors terms;
   terms.keep = _mm512_set1_epi16(static_cast<std::int16_t>(wash->keep));
   std::uint16_t add[32];
   for (int k = 0; k < 32; ++k) add[k] = wash->add[k % 4];
   terms.add = _mm512_loadu_si512(add);
-  mix_rows_washed<true>(rows, w, count, out, n, stream, terms);
+  mix_row<Row64, true>(rows, w, count, out, n, stream, terms);
 }
 
 const ColumnKernel columns{"avx512 columns", Isa::avx512, kColumnBits, prepare_columns, run_columns};

@@ -228,9 +228,12 @@ inline __m128i out16(const std::uint16_t* const* rows, const __m128i* w, int cou
   return _mm_packus_epi16(lo, hi);
 }
 
-// Plain stores go through a buffer, so a partial one stops at its last byte.
-struct Store16 {
+// The row writer's view of this kernel (row_writer.h): its vectors and their stores, a partial
+// one through a buffer, so that it stops at its last byte.
+struct Row16 {
   static constexpr int kBytes = 16;
+  template <int kCount, bool kWash>
+  static constexpr auto out = out16<kCount, kWash>;
   static void store(std::uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
   static void stream(std::uint8_t* p, __m128i v) { _mm_stream_si128(reinterpret_cast<__m128i*>(p), v); }
   static void store_part(std::uint8_t* p, std::ptrdiff_t count, __m128i v) {
@@ -239,20 +242,6 @@ struct Store16 {
     std::memcpy(p, bytes, static_cast<std::size_t>(count));
   }
 };
-
-template <int kCount, bool kWash>
-void mix_rows_n(const std::uint16_t* const* rows, const __m128i* w, int count, std::uint8_t* out, std::ptrdiff_t n,
-                bool stream, const WashVectors& wash) {
-  write_row<Store16, out16<kCount, kWash>>(out, n, stream, rows, w, count, wash);
-}
-
-template <bool kWash>
-void mix_rows_washed(const std::uint16_t* const* rows, const __m128i* w, int count, std::uint8_t* out,
-                     std::ptrdiff_t n, bool stream, const WashVectors& wash) {
-  with_tap_count<4>(count, [&](auto k) {
-    mix_rows_n<decltype(k)::value, kWash>(rows, w, count, out, n, stream, wash);
-  });
-}
 
 void mix_rows(const std::uint16_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
               std::ptrdiff_t n, bool stream, const WashTerms* wash) {
@@ -263,11 +252,11 @@ void mix_rows(const std::uint16_t* const* rows, const std::int32_t* weights, int
     const auto hi = k + 1 < count ? static_cast<std::uint32_t>(weights[k + 1]) << 16 : 0;
     w[k / 2] = _mm_set1_epi32(static_cast<std::int32_t>(lo | hi));
   }
-  if (wash == nullptr) return mix_rows_washed<false>(rows, w, count, out, n, stream, WashVectors{});
+  if (wash == nullptr) return mix_row<Row16, false>(rows, w, count, out, n, stream, WashVectors{});
   const auto add = [&](int c) { return static_cast<std::int16_t>(wash->add[c]); };
   const WashVectors terms{_mm_set1_epi16(static_cast<std::int16_t>(wash->keep)),
                           _mm_setr_epi16(add(0), add(1), add(2), add(3), add(0), add(1), add(2), add(3))};
-  mix_rows_washed<true>(rows, w, count, out, n, stream, terms);
+  mix_row<Row16, true>(rows, w, count, out, n, stream, terms);
 }
 
 // Rows first, down: each source byte times its row's weight by pmulhuw, with the row count T in
