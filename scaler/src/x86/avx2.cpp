@@ -347,12 +347,4 @@ const RowKernel* avx2_row_kernel() { return &rows; }
 
 }  // namespace gladewend::scaler_detail
 
-#else
-
-namespace gladewend::scaler_detail {
-const ColumnKernel* avx2_column_kernel() { return nullptr; }
-const ColumnKernel* avx2_pair_column_kernel() { return nullptr; }
-const RowKernel* avx2_row_kernel() { return nullptr; }
-}  // namespace gladewend::scaler_detail
-
-#endif
+#endif  // the getters of a build without these kernels are in absent_kernels.cpp

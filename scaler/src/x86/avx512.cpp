@@ -193,11 +193,4 @@ const RowKernel* avx512_row_kernel() { return &rows; }
 
 }  // namespace gladewend::scaler_detail
 
-#else
-
-namespace gladewend::scaler_detail {
-const ColumnKernel* avx512_column_kernel() { return nullptr; }
-const RowKernel* avx512_row_kernel() { return nullptr; }
-}  // namespace gladewend::scaler_detail
-
-#endif
+#endif  // the getters of a build without these kernels are in absent_kernels.cpp

@@ -194,11 +194,5 @@ const OnePassKernel* avx512_one_pass_kernel() { return &kernel; }
 
 }  // namespace gladewend::scaler_detail
 
-#else
-
-namespace gladewend::scaler_detail {
-const OnePassKernel* avx512_one_pass_kernel() { return nullptr; }
-}  // namespace gladewend::scaler_detail
-
-#endif
+#endif  // the getters of a build without these kernels are in absent_kernels.cpp
 

@@ -374,12 +374,4 @@ const RowsFirstKernel* sse2_rows_first_kernel() { return &rows_first; }
 
 }  // namespace gladewend::scaler_detail
 
-#else
-
-namespace gladewend::scaler_detail {
-const ColumnKernel* sse2_column_kernel() { return nullptr; }
-const RowKernel* sse2_row_kernel() { return nullptr; }
-const RowsFirstKernel* sse2_rows_first_kernel() { return nullptr; }
-}  // namespace gladewend::scaler_detail
-
-#endif
+#endif  // the getters of a build without these kernels are in absent_kernels.cpp
