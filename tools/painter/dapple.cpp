@@ -57,9 +57,9 @@ Dapple dapple(uint64_t seed, double x, double z, double fine, double on_path, do
   const double bias = 0.45 * gaps + 0.06 * on_path + near_gaps(x, z) + 0.75 * open;
   const double level = field + bias - 0.44 + 0.1 * smoothstep(8.0, 40.0, z);
   // A penumbra of its own plus a pixel's worth of blur where the ground recedes.
-  const double soft = 0.05 + 0.18 * (1 - fine);
+  const double soft = 0.1 + 0.18 * (1 - fine);
   const double edge = smoothstep(-soft, soft, level);
-  const double core = smoothstep(soft, soft + 0.28, level);
+  const double core = smoothstep(0.0, soft + 0.3, level);
   const double coin = coins(seed ^ 7, u, w, fine) * smoothstep(-0.25, 0.15, gaps) * (1 - open);
   return {std::max(edge, 0.8 * coin), core};
 }

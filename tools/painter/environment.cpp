@@ -59,7 +59,7 @@ Sample shade_ground(const Forest& f, double x, double z, double fp, double dx, d
   const Dapple light = dapple(seed ^ 0xDA991Eull, x, z, fine, on_path, open);
   const Rgb shade = base * rgb8(168, 150, 158) * 0.85;
   const Rgb sun = base * rgb8(300, 276, 215) + rgb8(44, 32, 6);
-  const Rgb heart = base * rgb8(80, 60, 24) + rgb8(40, 28, 6);
+  const Rgb heart = base * rgb8(110, 84, 36) + rgb8(52, 38, 10);
   Sample s;
   s.c = mix(shade, sun, light.lit * (0.7 + 0.3 * open)) + heart * (0.6 * light.core);
   s.region = on_path > 0.5 ? kPath : kGround;

@@ -92,7 +92,7 @@ void paint_fern(Scene& s, const View& v, const Spot& at, double size, Rng& rng) 
   // The whole plant leans and has its own green, from a cool blue-green to a sunny yellow-green.
   const double lean_x = rng.range(-0.25, 0.25), lean_z = rng.range(-0.2, 0.2);
   const double hue = rng.unit();
-  const Rgb plant = hue < 0.5 ? mix(rgb8(40, 86, 62), rgb8(70, 116, 44), hue * 2)
+  const Rgb plant = hue < 0.5 ? mix(rgb8(48, 90, 56), rgb8(70, 116, 44), hue * 2)
                               : mix(rgb8(70, 116, 44), rgb8(128, 156, 52), hue * 2 - 1);
   const double far = smoothstep(8.0, 60.0, at.z);  // distance takes the yellow out of the green
   const double leaflet_px = size * 0.08 / at.z * v.h;  // pixels per leaflet, roughly
@@ -124,7 +124,7 @@ void paint_fern(Scene& s, const View& v, const Spot& at, double size, Rng& rng) 
     }
     f.width = l * rng.range(0.16, 0.24) / at.z;
     const double tone = rng.range(-0.12, 0.12);
-    f.leaf = mix(plant * (1.0 + tone), rgb8(70, 104, 96), 0.45 * far);
+    f.leaf = mix(plant * (1.0 + tone), rgb8(84, 110, 100), 0.4 * far);
     // Fronds turned toward the sun ahead catch more of it than those on the plant's far side.
     f.light = clamp01(at.light * (0.55 + 0.35 * std::sin(az) + rng.range(0.0, 0.25)));
     f.pitch = std::clamp(l * 30.0, 8.0, 26.0);
