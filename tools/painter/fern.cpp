@@ -122,13 +122,14 @@ void paint_fern(Scene& s, const View& v, const Spot& at, double size, Rng& rng) 
       z += std::cos(e) * std::sin(az) * l / n;
       y = std::max(0.01, y + std::sin(e) * l / n);
     }
-    f.width = l * rng.range(0.16, 0.24) / at.z;
+    // Where the leaflets can no longer be told apart, a slimmer frond keeps the fronds apart.
+    f.width = l * rng.range(0.16, 0.24) / at.z * (0.6 + 0.4 * notch);
     const double tone = rng.range(-0.12, 0.12);
     f.leaf = mix(plant * (1.0 + tone), rgb8(84, 110, 100), 0.4 * far);
     // Fronds turned toward the sun ahead catch more of it than those on the plant's far side.
     f.light = clamp01(at.light * (0.55 + 0.35 * std::sin(az) + rng.range(0.0, 0.25)));
     f.pitch = std::clamp(l * 30.0, 8.0, 26.0);
-    f.notch = notch * rng.range(0.75, 1.0);
+    f.notch = std::max(0.3, notch * rng.range(0.75, 1.0));
     fronds.push_back({std::move(f), std::sin(az)});
   }
   std::sort(fronds.begin(), fronds.end(), [](const Grown& a, const Grown& b) { return a.back > b.back; });
