@@ -51,7 +51,7 @@ P2 knuckle(int k) { return {-0.039 + 0.0235 * k, -0.014 - 0.007 * k}; }
 
 // Back of the hand and the palm's heel under it, narrowing to the wrist.
 double back_sdf(P2 q) {
-  const double taper = 0.012 * clamp01((q.y + 0.01) / 0.08);
+  const double taper = 0.02 * std::pow(clamp01((q.y + 0.01) / 0.085), 1.5);
   const double slope = 0.07 * (q.x + 0.04);  // the knuckle row climbs toward the index
   return box_sdf(q - P2{-0.004 + 0.5 * taper, 0.028 - slope * 0.5}, {0.054 - taper, 0.05 - slope * 0.5}, 0.03);
 }
@@ -165,6 +165,12 @@ void paint_fist(Scene& s, const View& v, const Hand& h) {
                         0.15 * std::exp(-std::pow((q.y - 0.05) / 0.006, 2)));
                return Paint{c, static_cast<float>(std::atan2(-gx, gy))};
              });
+  // The glove's cuff flares a little over the sleeve round the wrist.
+  const std::vector<P2> cuff = to_world(h, bezier({-0.043, 0.07}, {-0.008, 0.08}, {0.03, 0.068}, 12));
+  draw_band(s, v, cuff, 0.012, 0.012, kGlove, kRiderDepth - 0.0005f, 1.0, [&](double t, double a) {
+    const Rgb c = leather(0.0, -0.45 * a, 1.0, 0.25 + 0.3 * smoothstep(0.4, 1.0, std::fabs(a)), grain(cuff[6]));
+    return c * (1.0 - 0.3 * smoothstep(0.15, 0.0, std::fabs(a + 0.5)) * (0.6 + 0.4 * std::sin(t * 40)));
+  });
   // The curled fingers, little finger first; the rein from the bit passes over it and into the
   // fist under the ring finger.
   for (int k = 0; k < kFingers; ++k) {
