@@ -125,6 +125,7 @@ expect_installed_program() {
     [ "$(readlink "/proc/$pid/exe")" = /usr/libexec/gladewend/gladewend ] ||
       fail "the daemon runs $(readlink "/proc/$pid/exe"), not the installed program"
     [ "$(stat -c %U "/proc/$pid")" = nobody ] || fail "the hack does not run as nobody"
+    echo "the daemon runs: $(tr '\0' ' ' <"/proc/$pid/cmdline")"
   done
 }
 
