@@ -104,10 +104,11 @@ leader_gone() { ! ps -o stat= -p "$SESSION" | grep -qv '^Z'; }
 hack_running() { [ -n "$(hack_pids)" ]; }
 hack_gone() { [ -z "$(hack_pids)" ]; }
 
-# Screenshots the root window into $1; true when it shows a picture, not one flat colour.
+# Screenshots the root window (or the window $2) into $1; true when it shows a picture, not one
+# flat colour.
 shows_picture() {
   local sd
-  "$XPROBE" shot "$1" 2>/dev/null || return 1
+  "$XPROBE" shot "$1" ${2:-} 2>/dev/null || return 1
   read -r _ _ _ _ _ sd < <("$PNGSTAT" "$1")
   awk -v sd="$sd" 'BEGIN { exit !(sd > 10) }'
 }
@@ -144,9 +145,8 @@ expect_clean_log() {
 $foreign"
 }
 
-case_xscreensaver() {
-  install_package
-  start_user_desktop
+# The user's XScreenSaver settings: Gladewend alone, the entry naming itself, no locking.
+write_xscreensaver_settings() {
   cat >"$USER_HOME/.xscreensaver" <<'CONF'
 timeout:	1:00:00
 cycle:		0
@@ -163,6 +163,12 @@ programs:							      \
 
 CONF
   chown nobody:nogroup "$USER_HOME/.xscreensaver"
+}
+
+case_xscreensaver() {
+  install_package
+  start_user_desktop
+  write_xscreensaver_settings
   local log=$USER_HOME/xscreensaver.log
   start_daemon "$WORK/xscreensaver.out" xscreensaver --no-splash --log "$log"
   poll 60 as_user xscreensaver-command -time >/dev/null 2>&1 || fail "XScreenSaver did not start: $(cat "$WORK/xscreensaver.out")"
@@ -185,6 +191,32 @@ CONF
   # Every line XScreenSaver writes is prefixed with the name of one of its programs, but for
   # its banner (rules of '#', lines indented by a tab). A hack's standard error goes here too.
   expect_clean_log "$log" $'^(xscreensaver[-a-z]*: |#+$|\t|\s*$)'
+}
+
+# The settings tool previews the selected saver in a window of its own and, when it is closed,
+# ends the preview: the hack leaves, silently, with the window.
+case_xscreensaver_settings() {
+  install_package
+  start_user_desktop
+  write_xscreensaver_settings
+  local log=$WORK/xscreensaver-settings.log
+  start_daemon "$log" env NO_AT_BRIDGE=1 xscreensaver-settings
+  poll 60 hack_running || fail "no preview started: $(cat "$log")"
+  expect_installed_program
+  local preview
+  preview=$(tr '\0' '\n' <"/proc/$(hack_pids | head -n1)/cmdline" | grep -A1 -x -- --window-id | tail -n1)
+  [ -n "$preview" ] || fail "the preview does not run in a window of its own"
+  poll 30 shows_picture "$WORK/preview.png" "$preview" || fail "no picture in the preview"
+  keep_shot "$WORK/preview.png" daemon_xscreensaver_preview.png
+  "$XPROBE" shot "$WORK/settings.png" && keep_shot "$WORK/settings.png" daemon_xscreensaver_settings.png
+  # Closed as a window manager closes it; the tool titles its main window after the saver.
+  local window
+  window=$(xdotool search --onlyvisible --name '^XScreenSaver: Gladewend Settings$' 2>/dev/null | head -n1)
+  [ -n "$window" ] || fail "no settings window for Gladewend"
+  "$XPROBE" close "$window" || fail "cannot close the settings tool"
+  poll 10 hack_gone || fail "the preview still runs 10 s after the settings tool closed"
+  keep_shot "$log" daemon_xscreensaver_settings.log
+  expect_clean_log "$log" '^(xscreensaver-settings: |\s*$)'
 }
 
 case_mate_screensaver() {
