@@ -9,21 +9,18 @@ namespace gladewend {
 
 namespace {
 
-bool set(const char* name) {
-  const char* value = std::getenv(name);
-  return value && *value;
-}
-
-bool wayland_reachable() {
-  if (set("WAYLAND_SOCKET") || set("XDG_RUNTIME_DIR")) return true;
-  const char* display = std::getenv("WAYLAND_DISPLAY");
-  return display && display[0] == '/';
-}
+bool set(const char* value) { return value && *value; }
 
 }  // namespace
 
+bool wayland_reachable(const char* wayland_socket, const char* runtime_dir, const char* wayland_display) {
+  return set(wayland_socket) || set(runtime_dir) || (wayland_display && wayland_display[0] == '/');
+}
+
 void skip_unreachable_wayland() {
-  if (SDL_GetHint(SDL_HINT_VIDEODRIVER) || wayland_reachable()) return;
+  if (SDL_GetHint(SDL_HINT_VIDEODRIVER) ||
+      wayland_reachable(std::getenv("WAYLAND_SOCKET"), std::getenv("XDG_RUNTIME_DIR"), std::getenv("WAYLAND_DISPLAY")))
+    return;
   std::string others;
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
     const std::string name = SDL_GetVideoDriver(i);
