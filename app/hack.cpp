@@ -31,7 +31,7 @@ int run_hack(const HackTarget& target) {
   catch_stop_signals();
   ForeignWindow window(target.window);
   ride({
-      .screen = [&] { return window.surface(); },
+      .screens = [&] { return std::vector<RideScreen>{{0, window.surface()}}; },
       .keep_running = [](double) { return stop_requested == 0; },
       .present = [&] { window.present(); },
   });
