@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# End-to-end checks of the full-screen saver on a desktop of two monitors: a real Xorg with the
+# dummy driver and two RandR outputs, DUMMY0 1920x1080 at (0, 0) and DUMMY1 1280x720 at
+# (1920, 0), with xdotool as the user.
+# Usage: monitors_e2e.sh CASE
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/xorg_dummy.sh"
+trap 'xorg_dummy_stop; cleanup' EXIT
+
+LEFT="0 0 1920 1080" RIGHT="1920 0 1280 720"
+
+# Skips (status 77) where Xorg cannot be started with a configuration of ours.
+start_two_monitors() {
+  [ "$(id -u)" -eq 0 ] || { echo "SKIP: Xorg with the dummy driver needs root"; exit 77; }
+  xorg_dummy_start "$WORK/xorg" || fail "no Xorg: $(tail -n 20 "$WORK/xorg/xorg.log" 2>/dev/null)"
+  xorg_dummy_layout 1920x1080 1280x720 || fail "xrandr could not set up two monitors"
+}
+
+# The saver's windows, one "X,Y WxH" line each, sorted.
+saver_windows() {
+  local id
+  for id in $(xdotool search --onlyvisible --name "Glade Wend" 2>/dev/null); do
+    xwininfo -id "$id" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+      /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x "," y " " w "x" h }'
+  done | sort
+}
+
+# Waits up to 30 s for the saver's windows to be exactly $1 (lines as saver_windows prints them).
+expect_windows() {
+  local want=$1 got
+  for _ in $(seq 150); do
+    kill -0 "$APP_PID" 2>/dev/null || fail "the saver ended"
+    got=$(saver_windows)
+    [ "$got" = "$want" ] && return
+    sleep 0.2
+  done
+  fail "the saver's windows are '$(tr '\n' ';' <<<"$got")', expected '$(tr '\n' ';' <<<"$want")'"
+}
+
+BOTH=$'0,0 1920x1080\n1920,0 1280x720'
+
+start_saver() {
+  start_two_monitors
+  start_app "$GLADEWEND"
+  expect_windows "$BOTH"
+  sleep 1  # frames flowing
+}
+
+# The ride on the monitor at rectangle "X Y W H" of the screenshot $1: a picture, not a flat fill,
+# brightest near its top centre, where the path's light is. Prints the region's hash.
+expect_ride() {
+  local shot=$1 sd bx by hash
+  read -r sd bx by hash < <("$PNGSTAT" "$shot" region $2) || fail "no region $2 in $shot"
+  awk -v sd="$sd" 'BEGIN { exit !(sd > 10) }' || fail "monitor at $2 shows no picture (stddev $sd)"
+  awk -v x="$bx" -v y="$by" 'BEGIN { exit !(x > 0.3 && x < 0.7 && y < 0.3) }' ||
+    fail "monitor at $2 is brightest at ($bx, $by) of its size, not near its top centre"
+  echo "$hash"
+}
+
+keep_shot() {
+  [ -n "${SHOTS_DIR:-}" ] && mkdir -p "$SHOTS_DIR" && cp "$1" "$SHOTS_DIR/$2"
+  return 0
+}
+
+case_both_painted() {
+  start_saver
+  "$XPROBE" shot "$WORK/root.png" || fail "screenshot"
+  keep_shot "$WORK/root.png" two_monitors.png
+  expect_ride "$WORK/root.png" "$LEFT" >/dev/null || exit 1
+  expect_ride "$WORK/root.png" "$RIGHT" >/dev/null || exit 1
+  xdotool key q
+  expect_exit 0 30
+  [ -z "$(saver_windows)" ] || fail "windows left after the run: $(saver_windows)"
+}
+
+# The pointer rests 5 pixels left of the border before the saver starts; the first motion after
+# the guard sets the reference 4 pixels from it; then it crosses into the right monitor's window.
+cross_border() {
+  xdotool mousemove 1915 500
+  start_saver
+  sleep 1
+  xdotool mousemove 1916 500
+  sleep 0.5
+  expect_running 1 "the reference-setting motion ended the run"
+  xdotool mousemove $((1916 + $1)) 500
+}
+
+case_border_move_7() {
+  cross_border 7
+  expect_exit 0 30
+}
+
+case_border_move_6() {
+  cross_border 6
+  expect_running 2 "a 6-pixel move over the border ended the run"
+  xdotool key Escape
+  expect_exit 0 30
+}
+
+case_output_off_and_on() {
+  start_saver
+  xorg_dummy_off DUMMY1
+  expect_windows "0,0 1920x1080"
+  local a b
+  "$XPROBE" shot "$WORK/off1.png" || fail "screenshot"
+  sleep 1
+  "$XPROBE" shot "$WORK/off2.png" || fail "screenshot"
+  a=$(expect_ride "$WORK/off1.png" "$LEFT") || exit 1
+  b=$(expect_ride "$WORK/off2.png" "$LEFT") || exit 1
+  [ "$a" != "$b" ] || fail "the remaining monitor stopped animating"
+  xorg_dummy_layout 1920x1080 1280x720 || fail "xrandr could not switch DUMMY1 on again"
+  expect_windows "$BOTH"
+  sleep 1
+  "$XPROBE" shot "$WORK/on.png" || fail "screenshot"
+  keep_shot "$WORK/on.png" two_monitors_after_replug.png
+  expect_ride "$WORK/on.png" "$LEFT" >/dev/null || exit 1
+  expect_ride "$WORK/on.png" "$RIGHT" >/dev/null || exit 1
+  xdotool key q
+  expect_exit 0 30
+}
+
+"case_$1"
+echo "PASS: $1"
