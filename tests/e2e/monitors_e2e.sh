@@ -119,5 +119,30 @@ case_output_off_and_on() {
   expect_exit 0 30
 }
 
+case_close_one() {
+  start_saver
+  local right
+  right=$(xdotool search --onlyvisible --name "Glade Wend" | while read -r id; do
+    xwininfo -id "$id" | grep -q "Absolute upper-left X:  1920$" && echo "$id"; done)
+  [ -n "$right" ] || fail "no window on the right monitor"
+  "$XPROBE" close "$right" || fail "could not send the close request"
+  expect_exit 0 30
+  [ -z "$(saver_windows)" ] || fail "windows left after the run: $(saver_windows)"
+}
+
+# A monitor that appears where none was when the saver started (the second one moved below the
+# first) is covered there, and the place it left is dropped.
+case_output_moved() {
+  start_saver
+  xrandr --output DUMMY1 --pos 0x1080 || fail "xrandr could not move DUMMY1"
+  expect_windows $'0,0 1920x1080\n0,1080 1280x720'
+  sleep 1
+  "$XPROBE" shot "$WORK/moved.png" || fail "screenshot"
+  expect_ride "$WORK/moved.png" "$LEFT" >/dev/null || exit 1
+  expect_ride "$WORK/moved.png" "0 1080 1280 720" >/dev/null || exit 1
+  xdotool key q
+  expect_exit 0 30
+}
+
 "case_$1"
 echo "PASS: $1"

@@ -15,7 +15,7 @@ XORG_PID=""
 # gives it); the dummy driver accepts any timing.
 _xorg_dummy_mode() {
   local w=${1%x*} h=${1#*x} name="gw$1"
-  if ! xrandr -q | grep -q "^ *$name "; then
+  if ! grep -q "^ *$name " <<<"$(xrandr -q)"; then
     xrandr --newmode "$name" "$(awk -v w="$w" -v h="$h" 'BEGIN { printf "%.2f", (w + 160) * (h + 30) * 60 / 1e6 }')" \
       "$w" $((w + 48)) $((w + 80)) $((w + 160)) "$h" $((h + 3)) $((h + 8)) $((h + 30)) +hsync -vsync || return 1
   fi
