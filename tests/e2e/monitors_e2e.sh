@@ -43,18 +43,33 @@ start_saver() {
   start_two_monitors
   start_app "$GLADEWEND"
   expect_windows "$BOTH"
-  sleep 1  # frames flowing
 }
 
-# The ride on the monitor at rectangle "X Y W H" of the screenshot $1: a picture, not a flat fill,
-# brightest near its top centre, where the path's light is. Prints the region's hash.
-expect_ride() {
-  local shot=$1 sd bx by hash
-  read -r sd bx by hash < <("$PNGSTAT" "$shot" region $2) || fail "no region $2 in $shot"
-  awk -v sd="$sd" 'BEGIN { exit !(sd > 10) }' || fail "monitor at $2 shows no picture (stddev $sd)"
+# Whether the monitor at rectangle "X Y W H" of screenshot $1 shows the ride: a picture, not a
+# flat fill, brightest near its top centre, where the path's light is. Sets WHY when not, and
+# HASH to the region's hash.
+ride_shown() {
+  local sd bx by
+  read -r sd bx by HASH < <("$PNGSTAT" "$1" region $2) || { WHY="no region $2 in the screenshot"; return 1; }
+  awk -v sd="$sd" 'BEGIN { exit !(sd > 10) }' || { WHY="monitor at $2 shows no picture (stddev $sd)"; return 1; }
   awk -v x="$bx" -v y="$by" 'BEGIN { exit !(x > 0.3 && x < 0.7 && y < 0.3) }' ||
-    fail "monitor at $2 is brightest at ($bx, $by) of its size, not near its top centre"
-  echo "$hash"
+    { WHY="monitor at $2 is brightest at ($bx, $by) of its size, not near its top centre"; return 1; }
+}
+
+# Screenshots the root window into $1 until every rectangle after it shows the ride (the first
+# frames of a new window may take a moment on a loaded machine); fails after 30 s.
+wait_rides() {
+  local shot=$1 rect ok
+  shift
+  for _ in $(seq 60); do
+    kill -0 "$APP_PID" 2>/dev/null || fail "the saver ended"
+    "$XPROBE" shot "$shot" || fail "screenshot"
+    ok=1
+    for rect in "$@"; do ride_shown "$shot" "$rect" || { ok=0; break; }; done
+    [ $ok = 1 ] && return
+    sleep 0.5
+  done
+  fail "$WHY"
 }
 
 keep_shot() {
@@ -64,10 +79,8 @@ keep_shot() {
 
 case_both_painted() {
   start_saver
-  "$XPROBE" shot "$WORK/root.png" || fail "screenshot"
+  wait_rides "$WORK/root.png" "$LEFT" "$RIGHT"
   keep_shot "$WORK/root.png" two_monitors.png
-  expect_ride "$WORK/root.png" "$LEFT" >/dev/null || exit 1
-  expect_ride "$WORK/root.png" "$RIGHT" >/dev/null || exit 1
   xdotool key q
   expect_exit 0 30
   [ -z "$(saver_windows)" ] || fail "windows left after the run: $(saver_windows)"
@@ -78,7 +91,8 @@ case_both_painted() {
 cross_border() {
   xdotool mousemove 1915 500
   start_saver
-  sleep 1
+  wait_rides "$WORK/root.png" "$LEFT" "$RIGHT"  # the ride's clock runs from before its first frame
+  sleep 1                                       # past the 0.6 s guard
   xdotool mousemove 1916 500
   sleep 0.5
   expect_running 1 "the reference-setting motion ended the run"
@@ -99,22 +113,21 @@ case_border_move_6() {
 
 case_output_off_and_on() {
   start_saver
+  wait_rides "$WORK/both.png" "$LEFT" "$RIGHT"
   xorg_dummy_off DUMMY1
   expect_windows "0,0 1920x1080"
-  local a b
-  "$XPROBE" shot "$WORK/off1.png" || fail "screenshot"
-  sleep 1
-  "$XPROBE" shot "$WORK/off2.png" || fail "screenshot"
-  a=$(expect_ride "$WORK/off1.png" "$LEFT") || exit 1
-  b=$(expect_ride "$WORK/off2.png" "$LEFT") || exit 1
-  [ "$a" != "$b" ] || fail "the remaining monitor stopped animating"
+  wait_rides "$WORK/off.png" "$LEFT"
+  local first=$HASH
+  for _ in $(seq 20); do
+    sleep 0.5
+    wait_rides "$WORK/off.png" "$LEFT"
+    [ "$HASH" != "$first" ] && break
+  done
+  [ "$HASH" != "$first" ] || fail "the remaining monitor stopped animating"
   xorg_dummy_layout 1920x1080 1280x720 || fail "xrandr could not switch DUMMY1 on again"
   expect_windows "$BOTH"
-  sleep 1
-  "$XPROBE" shot "$WORK/on.png" || fail "screenshot"
+  wait_rides "$WORK/on.png" "$LEFT" "$RIGHT"
   keep_shot "$WORK/on.png" two_monitors_after_replug.png
-  expect_ride "$WORK/on.png" "$LEFT" >/dev/null || exit 1
-  expect_ride "$WORK/on.png" "$RIGHT" >/dev/null || exit 1
   xdotool key q
   expect_exit 0 30
 }
@@ -136,10 +149,7 @@ case_output_moved() {
   start_saver
   xrandr --output DUMMY1 --pos 0x1080 || fail "xrandr could not move DUMMY1"
   expect_windows $'0,0 1920x1080\n0,1080 1280x720'
-  sleep 1
-  "$XPROBE" shot "$WORK/moved.png" || fail "screenshot"
-  expect_ride "$WORK/moved.png" "$LEFT" >/dev/null || exit 1
-  expect_ride "$WORK/moved.png" "0 1080 1280 720" >/dev/null || exit 1
+  wait_rides "$WORK/moved.png" "$LEFT" "0 1080 1280 720"
   xdotool key q
   expect_exit 0 30
 }
