@@ -45,12 +45,19 @@ SaverWindows::SaverWindows(bool windowed) : windowed_(windowed) {
   }
   std::vector<DisplayRect> displays = desktop_.now();
   if (displays.empty()) displays = sdl_displays();
-  for (const DisplayRect& d : follow_layout({}, displays).open) open(d);
+  for (const DisplayRect& d : follow_layout({}, displays).open) shown_.push_back({next_id_++, d, checked(window_on(d))});
   if (shown_.empty()) sdl_failure("cannot read the desktop's displays");
   next_check_ = SDL_GetTicks64() + DISPLAY_POLL_MS;
 }
 
-void SaverWindows::open(const DisplayRect& rect) { shown_.push_back({next_id_++, rect, checked(window_on(rect))}); }
+void SaverWindows::open(const DisplayRect& rect) {
+  // A window that cannot be opened now is tried again at the next look at the displays; the
+  // other monitors ride on meanwhile.
+  if (SDL_Window* window = window_on(rect)) {
+    SDL_SetWindowTitle(window, CAPTION);
+    shown_.push_back({next_id_++, rect, WindowPtr(window)});
+  }
+}
 
 std::vector<RideScreen> SaverWindows::screens() const {
   std::vector<RideScreen> out;

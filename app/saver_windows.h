@@ -46,7 +46,7 @@ class SaverWindows {
   Uint64 next_check_ = 0;  // SDL ticks, ms
   bool check_now_ = false;
 
-  void open(const DisplayRect& rect);
+  void open(const DisplayRect& rect);  // during the run
 };
 
 }  // namespace gladewend
