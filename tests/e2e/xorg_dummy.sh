@@ -87,14 +87,15 @@ xorg_dummy_layout() {
 
 xorg_dummy_off() { xrandr --output "$1" --off; }
 
+# Never fails, so that it may stand in an exit trap under `set -e`.
 xorg_dummy_stop() {
   [ -n "$XORG_PID" ] || return 0
-  kill "$XORG_PID" 2>/dev/null
+  kill "$XORG_PID" 2>/dev/null || true
   for _ in $(seq 50); do
     kill -0 "$XORG_PID" 2>/dev/null || break
     sleep 0.1
   done
-  kill -9 "$XORG_PID" 2>/dev/null
-  wait "$XORG_PID" 2>/dev/null
+  kill -9 "$XORG_PID" 2>/dev/null || true
+  wait "$XORG_PID" 2>/dev/null || true
   XORG_PID=""
 }
