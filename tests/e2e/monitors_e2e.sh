@@ -111,9 +111,13 @@ case_border_move_6() {
   expect_exit 0 30
 }
 
+# The plate is taken away once the ride shows: the returning monitor's ride must not need it.
 case_output_off_and_on() {
-  start_saver
+  local prog
+  prog=$(copy_program "$WORK/app" "$(dirname "$GLADEWEND")/plate.png")
+  GLADEWEND=$prog start_saver
   wait_rides "$WORK/both.png" "$LEFT" "$RIGHT"
+  rm "$WORK/app/plate.png"
   xorg_dummy_off DUMMY1
   expect_windows "0,0 1920x1080"
   wait_rides "$WORK/off.png" "$LEFT"
