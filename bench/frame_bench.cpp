@@ -1,4 +1,4 @@
-// Whole frames: the veil blend over a 1920 × 1080 frame, and one Scene step of the saver at
+// Whole frames: the veil's wash over a 1920 × 1080 frame, and one Scene step of the saver at
 // 1920 × 1080 with the real painting, in the sun shaft (veil drawn) and outside it.
 #include <SDL.h>
 
@@ -7,21 +7,22 @@
 #include <string>
 
 #include "bench_frames.h"
+#include "cycle.h"
 #include "frame_delta.h"
 #include "scene.h"
-#include "veil_blend.h"
+#include "wash.h"
 
 namespace gladewend::bench {
 namespace {
 
-constexpr std::uint32_t kVeil = 0x00fff1cd;  // the sun veil's cream as an RGB888 pixel
-constexpr int kVeilOpacity = 150;            // of 255: the shaft's brightest moment
-
-void veil_blend(benchmark::State& state) {
+// The veil at the shaft's brightest moment, over a frame in RGB888.
+void veil_wash(benchmark::State& state) {
+  const std::uint32_t colour = std::uint32_t{VEIL_COLOR.r} << 16 | std::uint32_t{VEIL_COLOR.g} << 8 | VEIL_COLOR.b;
+  const int opacity = static_cast<int>(VEIL_FULL_OPACITY);
   Frame frame(kFrameWidth, kFrameHeight);
   std::memset(frame.bytes.get(), 90, static_cast<std::size_t>(frame.stride()) * kFrameHeight);
   for (auto _ : state) {
-    blend_toward(frame.bytes.get(), kFrameWidth, kFrameHeight, frame.stride(), kVeil, kVeilOpacity);
+    apply_wash(frame.bytes.get(), kFrameWidth, kFrameHeight, frame.stride(), colour, opacity);
     benchmark::ClobberMemory();
   }
   set_output_pixels(state, double{kFrameWidth} * kFrameHeight);
@@ -50,7 +51,7 @@ void scene_step(benchmark::State& state, double t0) {
 
 const bool registered = [] {
   setenv("SDL_VIDEODRIVER", "dummy", 0);  // nothing here needs a display
-  add_case("veil blend 1920x1080 at 150/ours", veil_blend);
+  add_case("veil wash 1920x1080 at 150/ours", veil_wash);
   add_case("Scene step 1920x1080, sun shaft t=40..41s, veil and motes/ours", scene_step, 40.0);
   add_case("Scene step 1920x1080, ride t=10..11s, motes/ours", scene_step, 10.0);
   return true;

@@ -7,7 +7,7 @@
 
 #include "bench_frames.h"
 #include "scaler.h"
-#include "scaler_isa.h"
+#include "scaler_testing.h"
 
 namespace gladewend::bench {
 namespace {

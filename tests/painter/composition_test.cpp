@@ -4,13 +4,15 @@
 
 #include <algorithm>
 
+#include "composition.h"
 #include "painter.h"
 #include "scene.h"
 
 namespace painter {
 namespace {
 
-constexpr double kVpX = 0.5, kVpY = 0.17;  // plate-normalised
+constexpr double kVpX = gladewend::composition::VANISHING_X;  // plate-normalised
+constexpr double kVpY = gladewend::composition::VANISHING_Y;
 
 TEST(Composition, TheBrightestBlockHoldsTheVanishingPoint) {
   const int w = 320, h = 240, cell = 16;

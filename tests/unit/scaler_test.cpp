@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "scaler.h"
-#include "scaler_isa.h"
-#include "veil_blend.h"
+#include "scaler_testing.h"
+#include "wash.h"
 
 namespace gladewend {
 namespace {
@@ -282,7 +282,7 @@ TEST_P(ScalerOnEachIsa, WashesAsItWritesExactlyAsBlendingTheFrameAfterwards) {
       after.view.data = after.bytes.data();
       const Wash wash{{colour[0], colour[1], colour[2], colour[3]}, alpha};
       scaler.scale(plate.rect, washed.view, &wash);
-      blend_toward(after.view.data, s.dw, s.dh, after.view.stride, colour_pixel, alpha);
+      apply_wash(after.view.data, s.dw, s.dh, after.view.stride, colour_pixel, alpha);
       EXPECT_TRUE(washed.guards_intact());
       int differ = 0;
       double worst = 0;

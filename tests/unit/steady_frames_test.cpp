@@ -14,7 +14,7 @@
 #include "frame_delta.h"
 #include "plate_fixture.h"
 #include "scaler.h"
-#include "scaler_isa.h"
+#include "scaler_testing.h"
 #include "scene.h"
 #include "temp_dir.h"
 

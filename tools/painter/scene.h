@@ -3,6 +3,7 @@
 // what the brush pass needs to know about it.
 #include <cstdint>
 
+#include "composition.h"
 #include "image.h"
 
 namespace painter {
@@ -44,7 +45,7 @@ struct View {
 
 // The camera: the rider's eye looks level along the path, whose vanishing point sits at half
 // the width and kHorizon of the height. One height of picture spans a unit of tangent.
-inline constexpr double kHorizon = 0.17;  // fraction of the height
+inline constexpr double kHorizon = gladewend::composition::VANISHING_Y;  // fraction of the height
 inline constexpr double kEye = 2.4;       // metres above the path
 
 Scene render_scene(int width, int height, uint64_t seed);

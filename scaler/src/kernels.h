@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "scaler_tables.h"
+#include "tables.h"
 
 namespace gladewend::scaler_detail {
 
@@ -17,6 +17,16 @@ Isa best_isa();  // on the running machine
 const char* isa_name(Isa isa);
 
 inline constexpr int kRingFraction = 7;  // bits
+
+// The counted rounding bias, which the kernels that multiply with pmulhuw share. A source byte b
+// goes into the high byte of a 16-bit lane, and pmulhuw by an unsigned 15-bit weight w (a whole
+// 1.0 fits) gives b · w / 256, a ring value with kRingFraction fraction bits, rounded down. Each
+// of an output's T such floors loses up to one unit, T/2 on average. With T in the lane's low
+// byte, each product gains T · w / 65536 before that rounding, T/2 units over the weights' sum
+// (1 << 15), which centres the loss on zero: the result is within T/2 units of the exact mix (at
+// most 8 for T ≤ 16, 1/16 of a level), and the same for every position of a constant, so a
+// later pass that rounds to nearest lands within 1 of the exact filter and maps a constant to
+// itself. One term (T = 1, w = 32768) gives exactly b << 7.
 inline constexpr int kColumnRows = 8;    // the most rows one column pass takes (measured: 8 beat 4)
 
 // A Wash in the form the row kernels apply it: byte b of channel c becomes
@@ -56,9 +66,8 @@ struct RowKernel {
 
 // Rows first, for a large vertical shrink: the source rows of each output row are mixed down
 // into one ring row, which alone is then resampled across, so the columns are resampled once per
-// output row instead of once per source row. `down` may miss the exact mix by up to 1/16 of a
-// level, centred on zero; `across` rounds to nearest, so each output byte stays within 1 of the
-// exact filter and a constant maps to itself.
+// output row instead of once per source row. `down` carries the counted rounding bias, and
+// `across` rounds to nearest.
 struct RowsFirstKernel {
   const char* name;
   const ColumnKernel* columns;  // whose tables `across` runs
@@ -104,6 +113,10 @@ struct OnePassKernel {
   bool (*prepare)(const AxisTaps& taps, int padding, ColumnTable& table);
   void (*run)(const ColumnTable& table, const OnePassBatch& batch);
 };
+
+// Orders the streamed stores of a frame before the frame is handed on (a no-op where no kernel
+// streams).
+void end_streamed_stores();
 
 // Fills `taps` for `src` pixels resampled to `dst` (both at least 1) at the given precision.
 void make_taps(int src, int dst, int bits, AxisTaps& taps);

@@ -1,4 +1,4 @@
-#include "glow_blend.h"
+#include "masked_wash.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,8 @@ TEST(GlowBlend, EveryByteIsTheRoundedBlendAndFaintRingsNeverDarken) {
       for (int base : {0, 77, 200, 255}) {
         Canvas canvas;
         std::fill(canvas.px.begin(), canvas.px.end(), static_cast<std::uint8_t>(base));
-        blend_glow(canvas.px.data(), W, H, STRIDE, GlowMask{mask.data(), 2}, 3, 2, pixel(218, 246, 255, 78), opacity);
+        apply_masked_wash(canvas.px.data(), W, H, STRIDE, WashMask{mask.data(), 2}, 3, 2, pixel(218, 246, 255, 78),
+                          opacity);
         const double e = m * opacity / 65025.0;
         for (int c = 0; c < 4; ++c) {
           const double exact = e * glow[c] + (1 - e) * base;
@@ -59,7 +60,8 @@ TEST_P(GlowClip, TouchesExactlyTheCoveredPixelsInsideTheRectangle) {
   const int size = 4;
   std::vector<std::uint8_t> mask(size * size, 255);
   Canvas canvas;
-  blend_glow(canvas.px.data(), W, H, STRIDE, GlowMask{mask.data(), size}, c.left, c.top, pixel(255, 255, 255, 255), 255);
+  apply_masked_wash(canvas.px.data(), W, H, STRIDE, WashMask{mask.data(), size}, c.left, c.top,
+                    pixel(255, 255, 255, 255), 255);
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < STRIDE / 4; ++x) {
       const bool covered = x < W && x >= c.left && x < c.left + size && y >= c.top && y < c.top + size;

@@ -1,10 +1,16 @@
 // The scaler's kernels for x86-64 processors with AVX2, chosen at run time.
-#include "scaler_kernels.h"
+#include "kernels.h"
+#include "tap_count.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 
 #include <cstring>
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#include "x86/row_writer.h"
+#pragma GCC pop_options
 
 #define GW_AVX2 __attribute__((target("avx2")))
 #define GW_AVX2_INLINE inline __attribute__((target("avx2"), always_inline))
@@ -14,10 +20,9 @@ namespace {
 
 // Columns, first choice: four output pixels at a time, two per 128-bit lane, where each pair's
 // taps lie within 4 source pixels (one 16-byte load per lane). For each tap a byte shuffle
-// places the tap's source byte of every output value in the high byte of a 16-bit lane, and
-// pmulhuw by the tap's weight gives the product with the ring's 7 fraction bits, rounded down.
-// The low byte, the output's tap count T, adds T · weight / 65536 to each product before that
-// rounding, T/2 units over the weights' sum, which centres the rounding's loss on zero.
+// places the tap's source byte of every output value in the high byte of a 16-bit lane, its
+// low byte the output's tap count, for pmulhuw by the tap's weight: the counted rounding bias
+// (kernels.h).
 //
 // ColumnTable::words: per quad, the byte offsets of its two windows, its tap count, and the
 // byte offset of its vectors.
@@ -289,8 +294,8 @@ GW_AVX2_INLINE __m256i wash_lanes(__m256i b, const WashVectors& w) {
 // ring value is at most 255 · 128 + 4, mixing adds at most count/2), so the wash can work on
 // the 16-bit lanes before they are packed.
 template <int kCount, bool kWash>
-GW_AVX2_INLINE __m256i out32(const std::uint16_t* const* rows, const __m256i* w, int count, std::ptrdiff_t i,
-                             const WashVectors& wash) {
+GW_AVX2_INLINE __m256i out32(const std::uint16_t* const* rows, const __m256i* w, int count,
+                             const WashVectors& wash, std::ptrdiff_t i) {
   __m256i lo = mix16<kCount>(rows, w, count, i), hi = mix16<kCount>(rows, w, count, i + 16);
   if constexpr (kWash) {
     lo = wash_lanes(lo, wash);
@@ -299,56 +304,35 @@ GW_AVX2_INLINE __m256i out32(const std::uint16_t* const* rows, const __m256i* w,
   return _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8);  // packus interleaves by 128-bit lane
 }
 
-template <int kCount, bool kWash>
-GW_AVX2 void mix_rows_n(const std::uint16_t* const* rows, const __m256i* w, int count, std::uint8_t* out,
-                        std::ptrdiff_t n, bool stream, const WashVectors& wash) {
-  std::ptrdiff_t i = 0;
-  // Streamed stores start on a vector boundary, and the wash's channel terms repeat from the
-  // first byte of each vector: that holds only for a row on the 4-byte grid.
-  if (stream && n >= 32 && reinterpret_cast<std::uintptr_t>(out) % 4 == 0) {
-    // The bytes before the first 32-byte boundary go out with ordinary stores that stop there:
-    // a cache line written both ways would be fetched only to be evicted again.
-    i = static_cast<std::ptrdiff_t>((0 - reinterpret_cast<std::uintptr_t>(out)) & 31);
-    if (i > 0) {
-      alignas(32) std::uint8_t head[32];
-      _mm256_store_si256(reinterpret_cast<__m256i*>(head), out32<kCount, kWash>(rows, w, count, 0, wash));
-      std::memcpy(out, head, static_cast<std::size_t>(i));
-    }
-    for (; i + 32 <= n; i += 32)
-      _mm256_stream_si256(reinterpret_cast<__m256i*>(out + i), out32<kCount, kWash>(rows, w, count, i, wash));
-  } else {
-    for (; i + 32 <= n; i += 32)
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), out32<kCount, kWash>(rows, w, count, i, wash));
+// The row writer's view of this kernel (row_writer.h): its vectors and their stores, a partial
+// one through a buffer, so that it stops at its last byte.
+struct Row32 {
+  static constexpr int kBytes = 32;
+  template <int kCount, bool kWash>
+  static constexpr auto out = out32<kCount, kWash>;
+  GW_AVX2_INLINE static void store(std::uint8_t* p, __m256i v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
   }
-  if (i < n) {
-    alignas(32) std::uint8_t tail[32];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(tail), out32<kCount, kWash>(rows, w, count, i, wash));
-    std::memcpy(out + i, tail, static_cast<std::size_t>(n - i));
+  GW_AVX2_INLINE static void stream(std::uint8_t* p, __m256i v) {
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(p), v);
   }
-}
-
-template <bool kWash>
-GW_AVX2 void mix_rows_washed(const std::uint16_t* const* rows, const __m256i* w, int count, std::uint8_t* out,
-                             std::ptrdiff_t n, bool stream, const WashVectors& wash) {
-  switch (count) {
-    case 1: return mix_rows_n<1, kWash>(rows, w, count, out, n, stream, wash);
-    case 2: return mix_rows_n<2, kWash>(rows, w, count, out, n, stream, wash);
-    case 3: return mix_rows_n<3, kWash>(rows, w, count, out, n, stream, wash);
-    case 4: return mix_rows_n<4, kWash>(rows, w, count, out, n, stream, wash);
-    default: return mix_rows_n<0, kWash>(rows, w, count, out, n, stream, wash);
+  GW_AVX2_INLINE static void store_part(std::uint8_t* p, std::ptrdiff_t count, __m256i v) {
+    alignas(32) std::uint8_t bytes[32];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(bytes), v);
+    std::memcpy(p, bytes, static_cast<std::size_t>(count));
   }
-}
+};
 
 GW_AVX2 void mix_rows(const std::uint16_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
                       std::ptrdiff_t n, bool stream, const WashTerms* wash) {
   __m256i w[kMaxRows] = {};
   for (int k = 0; k < count; ++k) w[k] = _mm256_set1_epi16(static_cast<std::int16_t>(weights[k]));
-  if (wash == nullptr) return mix_rows_washed<false>(rows, w, count, out, n, stream, WashVectors{});
+  if (wash == nullptr) return mix_row<Row32, false>(rows, w, count, out, n, stream, WashVectors{});
   const auto add = [&](int c) { return static_cast<std::int16_t>(wash->add[c]); };
   const WashVectors terms{_mm256_set1_epi16(static_cast<std::int16_t>(wash->keep)),
                           _mm256_setr_epi16(add(0), add(1), add(2), add(3), add(0), add(1), add(2), add(3), add(0),
                                             add(1), add(2), add(3), add(0), add(1), add(2), add(3))};
-  mix_rows_washed<true>(rows, w, count, out, n, stream, terms);
+  mix_row<Row32, true>(rows, w, count, out, n, stream, terms);
 }
 
 const ColumnKernel shuffled_columns{"avx2 columns", Isa::avx2, kShuffleBits, prepare_shuffled, run_shuffled};
@@ -363,12 +347,4 @@ const RowKernel* avx2_row_kernel() { return &rows; }
 
 }  // namespace gladewend::scaler_detail
 
-#else
-
-namespace gladewend::scaler_detail {
-const ColumnKernel* avx2_column_kernel() { return nullptr; }
-const ColumnKernel* avx2_pair_column_kernel() { return nullptr; }
-const RowKernel* avx2_row_kernel() { return nullptr; }
-}  // namespace gladewend::scaler_detail
-
-#endif
+#endif  // the getters of a build without these kernels are in absent_kernels.cpp

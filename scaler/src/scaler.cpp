@@ -5,13 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "scaler_isa.h"
-#include "scaler_kernels.h"
-#include "veil_blend.h"
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
+#include "kernels.h"
+#include "plan.h"
+#include "scaler_testing.h"
+#include "wash.h"
 
 namespace gladewend {
 namespace scaler_detail {
@@ -69,7 +66,7 @@ namespace {
 void wash_row(std::uint8_t* row, int width, const Wash& wash) {
   std::uint32_t colour;
   std::memcpy(&colour, wash.colour, 4);
-  blend_toward(row, width, 1, 0, colour, wash.alpha);
+  apply_wash(row, width, 1, 0, colour, wash.alpha);
 }
 
 scaler_detail::WashTerms wash_terms(const Wash& wash) {
@@ -94,12 +91,17 @@ void SmoothScaler::scale(const PixelRect& src, const PixelTarget& dst, const Was
     return;
   }
   const Isa best = scaler_detail::best_isa();
-  const Isa isa = pinned_ && pinned_isa_ < best ? pinned_isa_ : best;
-  if (column_kernel_ == nullptr || src.width != sw_ || src.height != sh_ || dst.width != dw_ ||
-      dst.height != dh_ || isa != planned_isa_ || padding_ != planned_padding_)
-    plan(src.width, src.height, dst.width, dst.height, isa);
-  resample(src, dst, wash);
+  const Isa isa = pinned_ && static_cast<Isa>(pinned_isa_) < best ? static_cast<Isa>(pinned_isa_) : best;
+  if (!plan_) plan_ = std::make_unique<Plan>();
+  if (!plan_->fits(src.width, src.height, dst.width, dst.height, isa, padding_))
+    plan_->make(src.width, src.height, dst.width, dst.height, isa, padding_);
+  plan_->resample(src, dst, wash);
 }
+
+SmoothScaler::SmoothScaler() = default;
+SmoothScaler::SmoothScaler(SmoothScaler&&) noexcept = default;
+SmoothScaler& SmoothScaler::operator=(SmoothScaler&&) noexcept = default;
+SmoothScaler::~SmoothScaler() = default;
 
 int padding_byte(std::uint32_t channel_masks, bool little_endian) {
   int free = -1;
@@ -113,14 +115,19 @@ int padding_byte(std::uint32_t channel_masks, bool little_endian) {
 
 void SmoothScaler::set_padding(int byte) { padding_ = byte >= 0 && byte <= 3 ? byte : -1; }
 
-void SmoothScaler::plan(int sw, int sh, int dw, int dh, Isa isa) {
+bool SmoothScaler::Plan::fits(int sw, int sh, int dw, int dh, Isa isa, int padding) const {
+  return column_kernel_ != nullptr && sw == sw_ && sh == sh_ && dw == dw_ && dh == dh_ && isa == isa_ &&
+         padding == padding_;
+}
+
+void SmoothScaler::Plan::make(int sw, int sh, int dw, int dh, Isa isa, int padding) {
   using namespace scaler_detail;
   sw_ = sw;
   sh_ = sh;
   dw_ = dw;
   dh_ = dh;
-  planned_isa_ = isa;
-  planned_padding_ = padding_;
+  isa_ = isa;
+  padding_ = padding;
   if (plan_one_pass(isa)) return;
   const ColumnKernel* const column_choices[] = {avx512_column_kernel(), avx2_column_kernel(),
                                                 avx2_pair_column_kernel(), sse2_column_kernel(),
@@ -158,7 +165,7 @@ void SmoothScaler::plan(int sw, int sh, int dw, int dh, Isa isa) {
 }
 
 // Needs sw_ … dh_ set. On false, column_kernel_'s tables may still need laying out.
-bool SmoothScaler::plan_one_pass(Isa isa) {
+bool SmoothScaler::Plan::plan_one_pass(Isa isa) {
   using namespace scaler_detail;
   one_pass_ = nullptr;
   // Only pixels with a padding byte: with all four bytes, two passes measured as fast or faster.
@@ -188,7 +195,7 @@ bool SmoothScaler::plan_one_pass(Isa isa) {
 // Rows first pays where each output row mixes many source rows: the columns, the dearer pass,
 // are then resampled for dh rather than sh rows, while the rows are mixed over sw rather than dw
 // pixels. Only where a rows-first kernel runs the planned columns' tables and takes the rows.
-const scaler_detail::RowsFirstKernel* SmoothScaler::rows_first_kernel(int sh, int dh) const {
+const scaler_detail::RowsFirstKernel* SmoothScaler::Plan::rows_first_kernel(int sh, int dh) const {
   using namespace scaler_detail;
   const RowsFirstKernel* k = sse2_rows_first_kernel();
   if (k == nullptr || k->columns != column_kernel_ || k->row_bits != row_taps_.bits ||
@@ -201,7 +208,7 @@ const scaler_detail::RowsFirstKernel* SmoothScaler::rows_first_kernel(int sh, in
 }
 
 // Per output row: its source rows mixed into line_, then line_ resampled across into the row.
-void SmoothScaler::resample_rows_first(const PixelRect& src, const PixelTarget& dst, const Wash* wash) {
+void SmoothScaler::Plan::resample_rows_first(const PixelRect& src, const PixelTarget& dst, const Wash* wash) {
   for (int y = 0; y < dh_; ++y) {
     const auto at = static_cast<std::size_t>(y);
     const int first = row_taps_.first[at], count = row_taps_.count[at];
@@ -227,7 +234,7 @@ bool worth_streaming(int width, int height) {
 }  // namespace
 
 // Batch after batch of source rows, each with the output rows it completes.
-void SmoothScaler::resample_one_pass(const PixelRect& src, const PixelTarget& dst, const Wash* wash) {
+void SmoothScaler::Plan::resample_one_pass(const PixelRect& src, const PixelTarget& dst, const Wash* wash) {
   using scaler_detail::kColumnRows;
   scaler_detail::WashTerms terms{};
   if (wash != nullptr) terms = wash_terms(*wash);
@@ -259,15 +266,18 @@ void SmoothScaler::resample_one_pass(const PixelRect& src, const PixelTarget& ds
     batch.outputs = n;
     one_pass_->run(columns_, batch);
   }
-#if defined(__x86_64__) || defined(__i386__)
-  if (batch.stream) _mm_sfence();
-#endif
+  if (batch.stream) scaler_detail::end_streamed_stores();
 }
 
-void SmoothScaler::resample(const PixelRect& src, const PixelTarget& dst, const Wash* wash) {
-  using scaler_detail::kColumnRows;
+void SmoothScaler::Plan::resample(const PixelRect& src, const PixelTarget& dst, const Wash* wash) {
   if (one_pass_ != nullptr) return resample_one_pass(src, dst, wash);
   if (rows_first_ != nullptr) return resample_rows_first(src, dst, wash);
+  resample_two_passes(src, dst, wash);
+}
+
+// Columns into the ring, kColumnRows source rows at a time, then each output row mixed from it.
+void SmoothScaler::Plan::resample_two_passes(const PixelRect& src, const PixelTarget& dst, const Wash* wash) {
+  using scaler_detail::kColumnRows;
   const int ring_rows = row_taps_.max_count + kColumnRows - 1;
   const std::ptrdiff_t n = std::ptrdiff_t{dw_} * 4;
   const auto ring_row = [&](int source_row) { return ring_.data() + (source_row % ring_rows) * ring_stride_; };
@@ -301,9 +311,7 @@ void SmoothScaler::resample(const PixelRect& src, const PixelTarget& dst, const 
                      wash != nullptr ? &terms : nullptr);
     if (wash_after) wash_row(row, dw_, *wash);
   }
-#if defined(__x86_64__) || defined(__i386__)
-  if (stream) _mm_sfence();
-#endif
+  if (stream) scaler_detail::end_streamed_stores();
 }
 
 std::vector<std::string> ScalerInstructionSet::available() {
@@ -319,17 +327,21 @@ bool ScalerInstructionSet::pin(SmoothScaler& scaler, const std::string& name) {
     if (name != scaler_detail::isa_name(isa) || isa > scaler_detail::best_isa() || !scaler_detail::built(isa))
       continue;
     scaler.pinned_ = true;
-    scaler.pinned_isa_ = isa;
+    scaler.pinned_isa_ = static_cast<std::uint8_t>(isa);
     return true;
   }
   return false;
 }
 
+std::string SmoothScaler::Plan::kernels() const {
+  if (column_kernel_ == nullptr) return {};
+  if (one_pass_ != nullptr) return one_pass_->name;
+  if (rows_first_ != nullptr) return rows_first_->name;
+  return std::string(column_kernel_->name) + " + " + row_kernel_->name;
+}
+
 std::string ScalerInstructionSet::kernels(const SmoothScaler& scaler) {
-  if (scaler.column_kernel_ == nullptr) return {};
-  if (scaler.one_pass_ != nullptr) return scaler.one_pass_->name;
-  if (scaler.rows_first_ != nullptr) return scaler.rows_first_->name;
-  return std::string(scaler.column_kernel_->name) + " + " + scaler.row_kernel_->name;
+  return scaler.plan_ ? scaler.plan_->kernels() : std::string{};
 }
 
 }  // namespace gladewend

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "scaler_kernels.h"
+#include "kernels.h"
 
 namespace gladewend::scaler_detail {
 namespace {

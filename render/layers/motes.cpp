@@ -1,7 +1,7 @@
 #include "motes.h"
 
 #include "failure.h"
-#include "glow_blend.h"
+#include "masked_wash.h"
 #include "ride_plate.h"
 #include "soft_disc.h"
 
@@ -52,9 +52,9 @@ void Motes::blend(SDL_Surface* screen, const MoteDraw& d) {
   SDL_Rect at{d.x - sprite->w / 2, d.y - sprite->h / 2, sprite->w, sprite->h};
   if (screen->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(screen)) {
     // Our own rounding: SDL's truncating blend darkens by one under the faintest rings.
-    const GlowMask mask{masks_[d.sprite].data(), sprite->w};
-    blend_glow(static_cast<std::uint8_t*>(screen->pixels), screen->w, screen->h, screen->pitch, mask, at.x, at.y,
-               SDL_MapRGB(screen->format, MOTE_COLOR.r, MOTE_COLOR.g, MOTE_COLOR.b), d.opacity);
+    const WashMask mask{masks_[d.sprite].data(), sprite->w};
+    apply_masked_wash(static_cast<std::uint8_t*>(screen->pixels), screen->w, screen->h, screen->pitch, mask, at.x,
+                      at.y, SDL_MapRGB(screen->format, MOTE_COLOR.r, MOTE_COLOR.g, MOTE_COLOR.b), d.opacity);
     return;
   }
   // The shared sprite carries the mote's opacity for this one blend only.

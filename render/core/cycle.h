@@ -2,7 +2,16 @@
 // The ride cycle: which layer shows at frame time t, at which zoom, and how strong the sun veil is.
 // A pure function of t, so any frame can be rendered in any order.
 
+#include <cstdint>
+
 namespace gladewend {
+
+// The sun veil: the colour the shaft washes the view toward, and its opacity at full strength.
+struct Rgb {
+  std::uint8_t r, g, b;
+};
+inline constexpr Rgb VEIL_COLOR{255, 241, 205};  // pale warm cream
+inline constexpr double VEIL_FULL_OPACITY = 150;  // of 255, at strength 1
 
 enum class Layer { Deep, Fresh };
 

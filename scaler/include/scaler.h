@@ -19,9 +19,9 @@
 // and every output byte lies within 1 of the same filter evaluated in real arithmetic.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
-#include "scaler_tables.h"
+#include "wash.h"
 
 namespace gladewend {
 
@@ -40,25 +40,9 @@ struct PixelTarget {
   std::ptrdiff_t stride;
 };
 
-// A wash of every output byte toward one colour, applied while the output rows are written, so
-// that a washed frame costs no second pass: byte b of channel c becomes
-// round((alpha · colour[c] + (255 − alpha) · b) / 255), rounded exactly as blend_toward rounds.
-struct Wash {
-  std::uint8_t colour[4];  // one pixel's bytes in the rectangles' own byte order
-  int alpha;               // 0 (no wash) .. 255
-};
-
 // The one byte of a 4-byte pixel that none of the channel masks (of the pixel read as a
 // native 32-bit value) covers, or −1 where every byte is a channel or more than one is free.
 int padding_byte(std::uint32_t channel_masks, bool little_endian);
-
-namespace scaler_detail {
-struct ColumnKernel;
-struct RowKernel;
-struct RowsFirstKernel;
-struct OnePassKernel;
-enum class Isa : std::uint8_t;
-}  // namespace scaler_detail
 
 class SmoothScaler {
  public:
@@ -68,7 +52,8 @@ class SmoothScaler {
   //
   // The filter tables depend only on the four sizes and are kept until the sizes change;
   // the working rows are kept too, so repeated calls with the same sizes allocate nothing.
-  // With `wash`, the output is washed as described there, also when the sizes are equal.
+  // With `wash`, the output is washed (wash.h), rounded exactly as apply_wash rounds, also when
+  // the sizes are equal.
   void scale(const PixelRect& src, const PixelTarget& dst, const Wash* wash = nullptr);
 
   // Declares byte `byte` (0..3) of every pixel padding that carries no colour, as in formats
@@ -76,49 +61,19 @@ class SmoothScaler {
   // scaler may then skip the padding: the output's padding byte is 255 or the padding scaled.
   void set_padding(int byte);
 
+  SmoothScaler();
+  SmoothScaler(SmoothScaler&&) noexcept;
+  SmoothScaler& operator=(SmoothScaler&&) noexcept;
+  ~SmoothScaler();
+
  private:
   friend struct ScalerInstructionSet;  // lets tests and benchmarks pin one code path
-
-  void plan(int sw, int sh, int dw, int dh, scaler_detail::Isa isa);
-  const scaler_detail::RowsFirstKernel* rows_first_kernel(int sh, int dh) const;
-  void resample(const PixelRect& src, const PixelTarget& dst, const Wash* wash);
-  void resample_rows_first(const PixelRect& src, const PixelTarget& dst, const Wash* wash);
-  bool plan_one_pass(scaler_detail::Isa isa);
-  void resample_one_pass(const PixelRect& src, const PixelTarget& dst, const Wash* wash);
+  class Plan;                           // the kernels and tables for one set of sizes
 
   bool pinned_ = false;
-  scaler_detail::Isa pinned_isa_{};  // when pinned_, the widest instruction set to use
-
+  std::uint8_t pinned_isa_ = 0;  // when pinned_, the widest instruction set to use
   int padding_ = -1;
-
-  // Everything below depends only on the four sizes, the padding and the instruction set it
-  // was made for.
-  int sw_ = 0, sh_ = 0, dw_ = 0, dh_ = 0;
-  int planned_padding_ = -1;
-  scaler_detail::Isa planned_isa_{};
-  const scaler_detail::ColumnKernel* column_kernel_ = nullptr;
-  const scaler_detail::RowKernel* row_kernel_ = nullptr;
-  scaler_detail::AxisTaps column_taps_, row_taps_;  // row_taps_ in row_kernel_'s precision
-  scaler_detail::ColumnTable columns_;
-  // The horizontally resampled source rows that the output rows mix: a ring of
-  // row_taps_.max_count + kColumnRows − 1 rows, each `ring_stride_` values long.
-  scaler_detail::AlignedWords ring_;
-  std::ptrdiff_t ring_stride_ = 0;
-  std::vector<const std::uint16_t*> mixed_;  // the ring rows of one output row
-  // Set where the rows go first (with columns_ in its column kernel's layout and row_taps_ in
-  // its precision): then line_ holds the one ring row of sw_ · 4 values it mixes, from the
-  // source rows in sources_.
-  const scaler_detail::RowsFirstKernel* rows_first_ = nullptr;
-  scaler_detail::AlignedWords line_;
-  std::vector<const std::uint8_t*> sources_;
-  // Set where both passes run as one (with columns_ in its layout and row_taps_ in its
-  // precision): then carry_ holds the resampled rows that one batch passes to the next, and the
-  // batch_ vectors, sized for every output row, describe the output rows of one batch.
-  const scaler_detail::OnePassKernel* one_pass_ = nullptr;
-  scaler_detail::AlignedWords carry_;
-  std::vector<std::int32_t> batch_first_, batch_count_;
-  std::vector<const std::int32_t*> batch_weights_;
-  std::vector<std::uint8_t*> batch_out_;
+  std::unique_ptr<Plan> plan_;  // made by the first scale
 };
 
 }  // namespace gladewend

@@ -13,9 +13,7 @@ namespace gladewend {
 
 namespace {
 
-constexpr SDL_Color VEIL_COLOR{255, 241, 205, 255};  // pale warm cream of the sun shaft
-
-// The plate's size, or a Failure when it is too small to cut a crop from.
+// Throws a Failure when the plate is too small to cut a crop from.
 void check_plate_size(const std::filesystem::path& path, int pw, int ph) {
   if (pw >= 2 && ph >= 2) return;
   throw Failure("plate " + path.string() + " is " + std::to_string(pw) + "x" + std::to_string(ph) +

@@ -4,7 +4,7 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 
-#include "scaler_kernels.h"
+#include "kernels.h"
 
 #define GW_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi")))
 #define GW_AVX512_INLINE inline __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi"), always_inline))
@@ -17,10 +17,8 @@ namespace gladewend::scaler_detail::avx512 {
 // the high byte of a 16-bit lane. pmulhuw by the tap's weight then gives the product with the
 // ring's 7 fraction bits, rounded down.
 //
-// Rounding each of an output's T products down loses T/2 units on average; a low byte of T
-// under each of its pixels adds T · weight / 65536 to each product before that rounding, T/2
-// units over the weights' sum, which centres the loss on zero. With the 16-pixel window the
-// permutation takes that low byte from a second table holding the bytes 0, 1, 2 … at no cost;
+// The low byte of each lane carries the tap count, the counted rounding bias (kernels.h). With
+// the 16-pixel window the permutation takes that low byte from a second table holding the bytes 0, 1, 2 … at no cost;
 // with the 32-pixel window both tables hold pixels, so the low bytes are zeroed and set after.
 //
 // ColumnTable::words: per group, the byte offset of its window, its tap count, and the byte

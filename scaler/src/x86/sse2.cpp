@@ -1,6 +1,8 @@
 // The scaler's kernels for every x86-64 processor: SSE2 is part of the architecture there, so
 // these need no flags and no target attributes, and they are what a processor without AVX2 runs.
-#include "scaler_kernels.h"
+#include "kernels.h"
+#include "tap_count.h"
+#include "x86/row_writer.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -216,8 +218,8 @@ inline __m128i wash_lanes(__m128i b, const WashVectors& w) {
 
 // 16 output bytes from the ring values [i, i + 16).
 template <int kCount, bool kWash>
-inline __m128i out16(const std::uint16_t* const* rows, const __m128i* w, int count, std::ptrdiff_t i,
-                     const WashVectors& wash) {
+inline __m128i out16(const std::uint16_t* const* rows, const __m128i* w, int count, const WashVectors& wash,
+                     std::ptrdiff_t i) {
   __m128i lo = mix8<kCount>(rows, w, count, i), hi = mix8<kCount>(rows, w, count, i + 8);
   if constexpr (kWash) {
     lo = wash_lanes(lo, wash);
@@ -226,45 +228,20 @@ inline __m128i out16(const std::uint16_t* const* rows, const __m128i* w, int cou
   return _mm_packus_epi16(lo, hi);
 }
 
-template <int kCount, bool kWash>
-void mix_rows_n(const std::uint16_t* const* rows, const __m128i* w, int count, std::uint8_t* out, std::ptrdiff_t n,
-                bool stream, const WashVectors& wash) {
-  std::ptrdiff_t i = 0;
-  const auto head = static_cast<std::ptrdiff_t>((0 - reinterpret_cast<std::uintptr_t>(out)) & 15);
-  // A head that is not whole pixels would shift the wash's channels; such rows are not streamed.
-  if (stream && n >= 16 && head % 4 == 0) {
-    // The bytes before the first 16-byte boundary go out with ordinary stores that stop there:
-    // a cache line written both ways would be fetched only to be evicted again.
-    if (head > 0) {
-      alignas(16) std::uint8_t bytes[16];
-      _mm_store_si128(reinterpret_cast<__m128i*>(bytes), out16<kCount, kWash>(rows, w, count, 0, wash));
-      std::memcpy(out, bytes, static_cast<std::size_t>(head));
-      i = head;
-    }
-    for (; i + 16 <= n; i += 16)
-      _mm_stream_si128(reinterpret_cast<__m128i*>(out + i), out16<kCount, kWash>(rows, w, count, i, wash));
-  } else {
-    for (; i + 16 <= n; i += 16)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), out16<kCount, kWash>(rows, w, count, i, wash));
+// The row writer's view of this kernel (row_writer.h): its vectors and their stores, a partial
+// one through a buffer, so that it stops at its last byte.
+struct Row16 {
+  static constexpr int kBytes = 16;
+  template <int kCount, bool kWash>
+  static constexpr auto out = out16<kCount, kWash>;
+  static void store(std::uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+  static void stream(std::uint8_t* p, __m128i v) { _mm_stream_si128(reinterpret_cast<__m128i*>(p), v); }
+  static void store_part(std::uint8_t* p, std::ptrdiff_t count, __m128i v) {
+    alignas(16) std::uint8_t bytes[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(bytes), v);
+    std::memcpy(p, bytes, static_cast<std::size_t>(count));
   }
-  if (i < n) {
-    alignas(16) std::uint8_t tail[16];
-    _mm_store_si128(reinterpret_cast<__m128i*>(tail), out16<kCount, kWash>(rows, w, count, i, wash));
-    std::memcpy(out + i, tail, static_cast<std::size_t>(n - i));
-  }
-}
-
-template <bool kWash>
-void mix_rows_washed(const std::uint16_t* const* rows, const __m128i* w, int count, std::uint8_t* out,
-                     std::ptrdiff_t n, bool stream, const WashVectors& wash) {
-  switch (count) {
-    case 1: return mix_rows_n<1, kWash>(rows, w, count, out, n, stream, wash);
-    case 2: return mix_rows_n<2, kWash>(rows, w, count, out, n, stream, wash);
-    case 3: return mix_rows_n<3, kWash>(rows, w, count, out, n, stream, wash);
-    case 4: return mix_rows_n<4, kWash>(rows, w, count, out, n, stream, wash);
-    default: return mix_rows_n<0, kWash>(rows, w, count, out, n, stream, wash);
-  }
-}
+};
 
 void mix_rows(const std::uint16_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
               std::ptrdiff_t n, bool stream, const WashTerms* wash) {
@@ -275,21 +252,16 @@ void mix_rows(const std::uint16_t* const* rows, const std::int32_t* weights, int
     const auto hi = k + 1 < count ? static_cast<std::uint32_t>(weights[k + 1]) << 16 : 0;
     w[k / 2] = _mm_set1_epi32(static_cast<std::int32_t>(lo | hi));
   }
-  if (wash == nullptr) return mix_rows_washed<false>(rows, w, count, out, n, stream, WashVectors{});
+  if (wash == nullptr) return mix_row<Row16, false>(rows, w, count, out, n, stream, WashVectors{});
   const auto add = [&](int c) { return static_cast<std::int16_t>(wash->add[c]); };
   const WashVectors terms{_mm_set1_epi16(static_cast<std::int16_t>(wash->keep)),
                           _mm_setr_epi16(add(0), add(1), add(2), add(3), add(0), add(1), add(2), add(3))};
-  mix_rows_washed<true>(rows, w, count, out, n, stream, terms);
+  mix_row<Row16, true>(rows, w, count, out, n, stream, terms);
 }
 
-// Rows first, down: each source byte b goes into the high byte of a 16-bit lane whose low byte
-// is the row count T, and pmulhuw by the row's unsigned 15-bit weight w (a whole 1.0 fits) gives
-// b · w / 256, the ring's 7 fraction bits, rounded down; the sums over the rows stay 16-bit. The
-// low byte adds T · w / 65536 to each product before that rounding, T/2 units over the weights'
-// sum, which centres the T floors' loss (each in [0, 1) unit) on zero: a ring value is within
-// T/2 ≤ 8 units (1/16 of a level) of the exact mix, and the same for every row of a constant,
-// so `across`, which rounds to nearest, still lands within 1 of the exact filter and maps a
-// constant to itself. One row (T = 1, w = 32768) gives exactly b << 7.
+// Rows first, down: each source byte times its row's weight by pmulhuw, with the row count T in
+// the lane's low byte, the counted rounding bias (kernels.h); the sums over the rows stay
+// 16-bit, and `across` rounds them to nearest.
 constexpr int kDownAhead = 512;  // bytes ahead of the 16 being mixed
 
 // The ring values of source bytes [i, i + 16), in order.
@@ -342,13 +314,7 @@ void down_n(const std::uint8_t* const* rows, const std::int32_t* weights, int co
 
 void mix_down(const std::uint8_t* const* rows, const std::int32_t* weights, int count, std::uint16_t* out,
               std::ptrdiff_t n) {
-  switch (count) {
-    case 1: return down_n<1>(rows, weights, count, out, n);
-    case 2: return down_n<2>(rows, weights, count, out, n);
-    case 3: return down_n<3>(rows, weights, count, out, n);
-    case 4: return down_n<4>(rows, weights, count, out, n);
-    default: return down_n<0>(rows, weights, count, out, n);
-  }
+  with_tap_count<4>(count, [&](auto k) { down_n<decltype(k)::value>(rows, weights, count, out, n); });
 }
 
 // Rows first, across: output pixels 2q and 2q + 1, 0..255 in 16-bit lanes, from the columns'
@@ -408,12 +374,4 @@ const RowsFirstKernel* sse2_rows_first_kernel() { return &rows_first; }
 
 }  // namespace gladewend::scaler_detail
 
-#else
-
-namespace gladewend::scaler_detail {
-const ColumnKernel* sse2_column_kernel() { return nullptr; }
-const RowKernel* sse2_row_kernel() { return nullptr; }
-const RowsFirstKernel* sse2_rows_first_kernel() { return nullptr; }
-}  // namespace gladewend::scaler_detail
-
-#endif
+#endif  // the getters of a build without these kernels are in absent_kernels.cpp

@@ -5,7 +5,8 @@
 #include <climits>
 #include <cstdint>
 
-#include "scaler_kernels.h"
+#include "kernels.h"
+#include "tap_count.h"
 
 namespace gladewend::scaler_detail {
 namespace {
@@ -134,13 +135,15 @@ void mix_any(const std::uint16_t* const* rows, const std::int32_t* weights, int 
 
 void mix_narrow(const std::uint16_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
                 std::ptrdiff_t n, bool /*stream*/, const WashTerms* /*wash*/) {
-  switch (count) {
-    case 1: return mix_copy(rows[0], out, n);
-    case 2: return mix_narrow_n<2>(rows, weights, out, n);
-    case 3: return mix_narrow_n<3>(rows, weights, out, n);
-    case 4: return mix_narrow_n<4>(rows, weights, out, n);
-    default: return mix_any<std::int32_t, kNarrowBits>(rows, weights, count, out, n);
-  }
+  with_tap_count<4>(count, [&](auto k) {
+    constexpr int kCount = decltype(k)::value;
+    if constexpr (kCount == 1)
+      mix_copy(rows[0], out, n);
+    else if constexpr (kCount == 0)
+      mix_any<std::int32_t, kNarrowBits>(rows, weights, count, out, n);
+    else
+      mix_narrow_n<kCount>(rows, weights, out, n);
+  });
 }
 
 void mix_wide(const std::uint16_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "check_frames.h"
+
 namespace gladewend {
 
 namespace {
@@ -61,9 +63,9 @@ std::optional<FrameSize> parse_size(const std::string& text) {
 std::optional<double> parse_duration(const std::string& text) {
   if (!is_decimal_real(text)) return std::nullopt;
   const double seconds = std::strtod(text.c_str(), nullptr);
-  // 2^63 frames at 60 per second: beyond it the frame count has no 64-bit value.
+  // 2^63 frames at CAPTURE_FPS: beyond it the frame count has no 64-bit value.
   constexpr double frame_limit = 9223372036854775807.0;
-  if (!std::isfinite(seconds) || std::fabs(std::trunc(seconds * 60.0)) >= frame_limit) return std::nullopt;
+  if (!std::isfinite(seconds) || std::fabs(std::trunc(seconds * CAPTURE_FPS)) >= frame_limit) return std::nullopt;
   return seconds;
 }
 

@@ -11,7 +11,6 @@ namespace {
 
 constexpr double SWAP_FRACTION = 0.5;     // of the shaft: the cut happens at its brightest moment
 constexpr double VEIL_THRESHOLD = 0.01;   // strength that must be exceeded for the veil to be drawn
-constexpr double VEIL_FULL_OPACITY = 150;  // of 255, at strength 1
 
 double ramp(double seconds) { return 1.0 + (ZOOM_MAX - 1.0) * seconds / CYCLE; }
 

@@ -33,7 +33,7 @@ class RidePlate {
   SurfacePtr veil;  // w × h of the veil colour; never altered after construction
 
   // `screen_format` is the screen surface's pixel format, which the plate is converted to once.
-  // Stops the program when no plate is found beside it.
+  // Throws a Failure ("plate.png not found beside the program") when no plate is found beside it.
   RidePlate(int w, int h, Uint32 screen_format);
   // The same with the painting at `plate_path`, wherever it is.
   RidePlate(const std::filesystem::path& plate_path, int w, int h, Uint32 screen_format);

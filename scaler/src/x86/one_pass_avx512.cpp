@@ -1,10 +1,10 @@
 // The scaler's one-pass kernel for processors with AVX-512 (BW, VL and VBMI), for pixels with a
 // padding byte: the three colour bytes of a batch of rows resampled across, then the output rows
 // they complete, a run of groups at a time.
-#include "scaler_kernels.h"
+#include "kernels.h"
 
 #if defined(__x86_64__) || defined(__i386__)
-#include "scaler_avx512.h"
+#include "x86/avx512.h"
 
 namespace gladewend::scaler_detail {
 namespace {
@@ -194,11 +194,5 @@ const OnePassKernel* avx512_one_pass_kernel() { return &kernel; }
 
 }  // namespace gladewend::scaler_detail
 
-#else
-
-namespace gladewend::scaler_detail {
-const OnePassKernel* avx512_one_pass_kernel() { return nullptr; }
-}  // namespace gladewend::scaler_detail
-
-#endif
+#endif  // the getters of a build without these kernels are in absent_kernels.cpp
 

@@ -1,11 +1,17 @@
 // The scaler's kernels for x86-64 processors with AVX-512 (BW, VL and VBMI), chosen at run time.
-#include "scaler_kernels.h"
+#include "kernels.h"
+#include "tap_count.h"
 
 #if defined(__x86_64__) || defined(__i386__)
-#include "scaler_avx512.h"
+#include "x86/avx512.h"
 
 #include <algorithm>
 #include <cstring>
+
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx512vl,avx512vbmi")
+#include "x86/row_writer.h"
+#pragma GCC pop_options
 
 namespace gladewend::scaler_detail {
 
@@ -140,8 +146,8 @@ constexpr int kMaxRows = 16;
 // 64 output bytes from the ring values [i, i + 64): the low bytes of both halves' lanes, in
 // order, gathered by one permutation.
 template <int kCount, bool kWash>
-GW_AVX512_INLINE __m512i out64(const std::uint16_t* const* rows, const __m512i* w, int count, std::ptrdiff_t i,
-                               const WashVectors& wash) {
+GW_AVX512_INLINE __m512i out64(const std::uint16_t* const* rows, const __m512i* w, int count,
+                               const WashVectors& wash, std::ptrdiff_t i) {
   __m512i lo = mix_ring<kCount>(rows, w, count, i), hi = mix_ring<kCount>(rows, w, count, i + 32);
   if constexpr (kWash) {
     lo = wash_lanes(lo, wash.keep, wash.add);
@@ -150,51 +156,31 @@ GW_AVX512_INLINE __m512i out64(const std::uint16_t* const* rows, const __m512i* 
   return _mm512_permutex2var_epi8(lo, _mm512_load_si512(kEvenBytes.index), hi);
 }
 
-template <int kCount, bool kWash>
-GW_AVX512 void mix_rows_n(const std::uint16_t* const* rows, const __m512i* w, int count, std::uint8_t* out,
-                          std::ptrdiff_t n, bool stream, const WashVectors& wash) {
-  std::ptrdiff_t i = 0;
-  // Streamed stores start on a vector boundary, and the wash's channel terms repeat from the
-  // first byte of each vector: that holds only for a row on the 4-byte grid.
-  if (stream && n >= 64 && reinterpret_cast<std::uintptr_t>(out) % 4 == 0) {
-    // The bytes before the first 64-byte boundary go out with an ordinary store that stops
-    // there: a cache line written both ways would be fetched only to be evicted again.
-    i = static_cast<std::ptrdiff_t>((0 - reinterpret_cast<std::uintptr_t>(out)) & 63);
-    if (i > 0) _mm512_mask_storeu_epi8(out, (__mmask64{1} << i) - 1, out64<kCount, kWash>(rows, w, count, 0, wash));
-    for (; i + 64 <= n; i += 64)
-      _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i), out64<kCount, kWash>(rows, w, count, i, wash));
-  } else {
-    for (; i + 64 <= n; i += 64) _mm512_storeu_si512(out + i, out64<kCount, kWash>(rows, w, count, i, wash));
+// The row writer's view of this kernel (row_writer.h): its vectors and their stores, partial ones masked.
+struct Row64 {
+  static constexpr int kBytes = 64;
+  template <int kCount, bool kWash>
+  static constexpr auto out = out64<kCount, kWash>;
+  GW_AVX512_INLINE static void store(std::uint8_t* p, __m512i v) { _mm512_storeu_si512(p, v); }
+  GW_AVX512_INLINE static void stream(std::uint8_t* p, __m512i v) {
+    _mm512_stream_si512(reinterpret_cast<__m512i*>(p), v);
   }
-  if (i < n) {
-    const __mmask64 keep = n - i == 64 ? ~__mmask64{0} : (__mmask64{1} << (n - i)) - 1;
-    _mm512_mask_storeu_epi8(out + i, keep, out64<kCount, kWash>(rows, w, count, i, wash));
+  GW_AVX512_INLINE static void store_part(std::uint8_t* p, std::ptrdiff_t count, __m512i v) {
+    _mm512_mask_storeu_epi8(p, (__mmask64{1} << count) - 1, v);
   }
-}
-
-template <bool kWash>
-GW_AVX512 void mix_rows_washed(const std::uint16_t* const* rows, const __m512i* w, int count, std::uint8_t* out,
-                               std::ptrdiff_t n, bool stream, const WashVectors& wash) {
-  switch (count) {
-    case 1: return mix_rows_n<1, kWash>(rows, w, count, out, n, stream, wash);
-    case 2: return mix_rows_n<2, kWash>(rows, w, count, out, n, stream, wash);
-    case 3: return mix_rows_n<3, kWash>(rows, w, count, out, n, stream, wash);
-    case 4: return mix_rows_n<4, kWash>(rows, w, count, out, n, stream, wash);
-    default: return mix_rows_n<0, kWash>(rows, w, count, out, n, stream, wash);
-  }
-}
+};
 
 GW_AVX512 void mix_rows(const std::uint16_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
                         std::ptrdiff_t n, bool stream, const WashTerms* wash) {
   __m512i w[kMaxRows] = {};
   for (int k = 0; k < count; ++k) w[k] = _mm512_set1_epi16(static_cast<std::int16_t>(weights[k]));
-  if (wash == nullptr) return mix_rows_washed<false>(rows, w, count, out, n, stream, WashVectors{});
+  if (wash == nullptr) return mix_row<Row64, false>(rows, w, count, out, n, stream, WashVectors{});
   WashVectors terms;
   terms.keep = _mm512_set1_epi16(static_cast<std::int16_t>(wash->keep));
   std::uint16_t add[32];
   for (int k = 0; k < 32; ++k) add[k] = wash->add[k % 4];
   terms.add = _mm512_loadu_si512(add);
-  mix_rows_washed<true>(rows, w, count, out, n, stream, terms);
+  mix_row<Row64, true>(rows, w, count, out, n, stream, terms);
 }
 
 const ColumnKernel columns{"avx512 columns", Isa::avx512, kColumnBits, prepare_columns, run_columns};
@@ -207,11 +193,4 @@ const RowKernel* avx512_row_kernel() { return &rows; }
 
 }  // namespace gladewend::scaler_detail
 
-#else
-
-namespace gladewend::scaler_detail {
-const ColumnKernel* avx512_column_kernel() { return nullptr; }
-const RowKernel* avx512_row_kernel() { return nullptr; }
-}  // namespace gladewend::scaler_detail
-
-#endif
+#endif  // the getters of a build without these kernels are in absent_kernels.cpp

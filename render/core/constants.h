@@ -1,5 +1,6 @@
 #pragma once
 // The program-wide constants. Every other tuning number stands where it is used, with its unit.
+#include "composition.h"
 
 namespace gladewend {
 
@@ -8,7 +9,8 @@ struct NormPoint {
 };
 
 inline constexpr int FPS = 30;                         // saver frame-rate cap, frames per second
-inline constexpr NormPoint VP{0.5, 0.17};              // the path's vanishing point in the painting
+inline constexpr NormPoint VP{composition::VANISHING_X,  // the path's vanishing point
+                              composition::VANISHING_Y};
 inline constexpr NormPoint ANCHOR_WIDE{0.5, 0.515};    // crop centre at zoom 1
 inline constexpr NormPoint ANCHOR_DEEP{0.5, 0.44};     // crop centre at zoom ZOOM_MAX
 inline constexpr double ZOOM_MAX = 1.25;               // zoom the cycle's ramp heads for

@@ -1,0 +1,20 @@
+#pragma once
+// The masked wash (wash.h), which lays the motes' glows: under a mask pixel of alpha m at an
+// overall opacity o, every byte becomes round(e · glow + (1 − e) · byte) with e = m · o / 255².
+// Brightening only where the glow is brighter: a faint ring never darkens by rounding.
+#include <cstddef>
+#include <cstdint>
+
+namespace gladewend {
+
+struct WashMask {
+  const std::uint8_t* alpha;  // size × size alphas, row by row
+  int size;
+};
+
+// Washes under the mask with its top-left corner at (left, top) of the width × height
+// rectangle, clipped to it. `glow` is the colour as one 4-byte pixel in the rectangle's format.
+void apply_masked_wash(std::uint8_t* data, int width, int height, std::ptrdiff_t stride, const WashMask& mask,
+                       int left, int top, std::uint32_t glow, int opacity);
+
+}  // namespace gladewend
