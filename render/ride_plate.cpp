@@ -1,12 +1,11 @@
 #include "ride_plate.h"
 
-#include <SDL_image.h>
-
 #include <cstring>
 
 #include "constants.h"
 #include "cycle.h"
 #include "failure.h"
+#include "plate_decode.h"
 #include "plate_search.h"
 
 namespace gladewend {
@@ -33,8 +32,12 @@ Uint32 view_format_for(Uint32 screen_format) {
 }
 
 SurfacePtr load_plate(const std::filesystem::path& path, Uint32 format) {
-  SurfacePtr decoded(IMG_Load(path.c_str()));
-  if (!decoded) throw Failure("cannot read plate " + path.string() + ": " + IMG_GetError());
+  SurfacePtr decoded;
+  {
+    // The guard comes right before the one decode: nothing unchecked reaches a decoder.
+    const PlateFile plate = read_guarded_plate(path);
+    decoded = decode_plate(plate, path);
+  }  // the file's bytes go before the conversion makes its copy
   check_plate_size(path, decoded->w, decoded->h);
   // Conversion copies without blending, so a plate's own alpha is dropped, not applied.
   SurfacePtr img(SDL_ConvertSurfaceFormat(decoded.get(), format, 0));
