@@ -21,6 +21,12 @@ double wall_seconds() {
   return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
+// Seconds on a clock that no one sets: what the input guards measure.
+double steady_seconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
 void ride(const RideOutput& out) {
@@ -35,11 +41,12 @@ void ride(const RideOutput& out) {
   // Created after the scene, so loading the plate counts into neither the first delta nor t.
   FrameLimiter limiter;
   const double start = wall_seconds();
+  const double steady_start = steady_seconds();
   bool running = true;
   while (running) {
     _dt = std::min(static_cast<double>(limiter.tick(FPS)) / 1000.0, MAX_FRAME_DELTA);
     const double t = wall_seconds() - start;
-    running = out.keep_running(t);
+    running = out.keep_running(steady_seconds() - steady_start);
     screen = out.screen();
     if (screen->w != scene->w || screen->h != scene->h)
       scene = std::make_unique<Scene>(screen->w, screen->h, screen->format->format);

@@ -12,8 +12,9 @@ struct RideOutput {
   // The surface for the coming frame. Its size may change between frames (a window resized
   // by someone else); the scene is then built anew for the new size.
   std::function<SDL_Surface*()> screen;
-  // Looks at whatever can end the run, with the frame time t; false makes this frame the last.
-  std::function<bool(double t)> keep_running;
+  // Looks at whatever can end the run; false makes this frame the last. Given the seconds since
+  // the run started on a monotonic clock, which, unlike the frame time, no clock step moves.
+  std::function<bool(double since_start)> keep_running;
   // Shows the frame just drawn.
   std::function<void()> present;
 };

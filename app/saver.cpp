@@ -67,9 +67,9 @@ int run_saver(bool windowed) {
       // A window manager may resize the window after it opened; the ride follows the new size.
       .screen = [&] { return window_surface(window.get()); },
       .keep_running =
-          [&](double t) {
+          [&](double since_start) {
             SDL_Event e;
-            while (SDL_PollEvent(&e)) watch.handle(classify(e), t);
+            while (SDL_PollEvent(&e)) watch.handle(classify(e), since_start);
             return watch.running;
           },
       .present =
