@@ -19,10 +19,12 @@ SurfacePtr decode_png(const PlateFile& plate, const std::filesystem::path& path)
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, plate.bytes.data(), plate.bytes.size()))
     undecodable(path, image.message);
-  // Every colour type, depth and interlacing comes out as 8-bit RGBA, bytes in that order.
-  image.format = PNG_FORMAT_RGBA;
+  // Every colour type, depth and interlacing comes out as 8-bit RGB, bytes in that order, with
+  // alpha after them when the file has it (adding none where there is none keeps this fast).
+  const bool alpha = image.format & PNG_FORMAT_FLAG_ALPHA;
+  image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
   SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(image.width), static_cast<int>(image.height),
-                                                32, SDL_PIXELFORMAT_RGBA32));
+                                                alpha ? 32 : 24, alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24));
   if (!out) {
     png_image_free(&image);
     undecodable(path, std::string("no memory for its pixels: ") + SDL_GetError());
