@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
   std::printf("  start-up (SDL, plate, scene):       %.3f s (not in the frames' time)\n", median(startup));
   std::printf("  rendering its 840 frames alone:     %.3f s\n", a);
   std::printf("  the whole capture with 5 PNGs:      %.3f s\n", c);
-  std::printf("  ratio:                              %.2f\n", c / a);
+  std::printf("  ratio to the frames alone:          %.2f\n", c / a);
+  std::printf("  ratio to start-up and frames:       %.2f\n", c / (median(startup) + a));
   return 0;
 }

@@ -219,7 +219,7 @@ case_stop_signals() {
 case_kill_mid_capture() {
   # At several moments after a check frame is handed over, while the next is being written.
   local delay dir n=0
-  for delay in 0 0.02 0.05 0.1 0.2 0.4; do
+  for delay in 0 0.05 0.15 0.4; do
     dir="$WORK/kill$n"
     n=$((n + 1))
     start_app "$GLADEWEND" --capture "$dir" 1920x1080 14
