@@ -25,12 +25,19 @@ TEST(PainterOptions, ReadsPathSizeAndSeed) {
   EXPECT_EQ(p.options.seed, 9u);
 }
 
+TEST(PainterOptions, StageChoosesHowFarToPaint) {
+  EXPECT_EQ(parse_options({}).options.stage, Stage::kPlate);
+  EXPECT_EQ(parse_options({"--stage", "scene"}).options.stage, Stage::kScene);
+  EXPECT_EQ(parse_options({"--stage", "plate"}).options.stage, Stage::kPlate);
+}
+
 TEST(PainterOptions, RefusesWhatItCannotUse) {
   const std::vector<std::vector<std::string>> bad = {
       {"--size", "160"},        {"--size", "160x"},   {"--size", "x120"},
       {"--size", "1x120"},      {"--size", "-5x10"},  {"--size", "20000x10"},
       {"--size", "160x120px"},  {"--size"},           {"-o"},
       {"--seed", "-1"},         {"--seed", "abc"},    {"--colour", "red"},
+      {"--stage"},              {"--stage", "brush"}, {"--icon", "48", "--from", "p.png", "--stage", "scene"},
   };
   for (const auto& args : bad) {
     const ParsedOptions p = parse_options(args);

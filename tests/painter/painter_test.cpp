@@ -41,6 +41,13 @@ TEST(Painting, AnotherSeedPaintsAnotherPicture) {
   EXPECT_FALSE(paint(96, 72, 583).rgb == paint(96, 72, 584).rgb);
 }
 
+TEST(Painting, TheSceneStageIsTheSceneBeforeTheBrush) {
+  const Picture scene = paint(96, 72, 583, Stage::kScene);
+  EXPECT_EQ(scene.rgb.size(), 96u * 72u * 3u);
+  EXPECT_TRUE(scene.rgb == paint(96, 72, 583, Stage::kScene).rgb);
+  EXPECT_FALSE(scene.rgb == paint(96, 72, 583).rgb);
+}
+
 TEST(Painting, SmallestAndOddSizesPaint) {
   for (const auto& [w, h] : {std::pair{2, 2}, std::pair{3, 7}, std::pair{101, 33}}) {
     const Picture p = paint(w, h, 583);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "dapple.h"
 #include "forest.h"
 #include "mathx.h"
 #include "noise.h"
@@ -29,30 +30,6 @@ double arch_exit(const Arch& a, double dx, double dy) {
 // How far the sun reaches down through the canopy at distance z (0 near, 1 in the clearing).
 double openness(double z) { return std::pow(smoothstep(6.0, kTunnelEnd, z), 0.7); }
 
-// Larger pools of sun nearer the rider, where single gaps in the roof let the light through;
-// (wx, wz) is the ground point in metres, its grid a little warped so the pools are not in rows.
-double sun_pools(uint64_t seed, double wx, double wz, double z, double fine, double on_path) {
-  const Cell pool = worley(seed ^ 25, wx * 0.9, wz * 0.3);
-  const double pick = unit_from(pool.id);
-  // The gap in the roof over the path, and just ahead of the rider, lets more sun through.
-  const double odds = 0.8 - 0.3 * on_path - 0.25 * smoothstep(14.0, 6.0, z);
-  const double size = pick < odds ? 0.0 : 0.16 + 0.5 * (pick - odds);
-  const double random = size > 0 ? smoothstep(size, size * (0.72 - 0.3 * (1 - fine)), pool.f1) * smoothstep(24.0, 10.0, z)
-                                  : 0.0;
-  // And a few placed on the near path beside the horse, where the eye rests after the ears.
-  struct Pool {
-    double x, z, half_x, half_z;  // metres
-  };
-  static constexpr Pool kPathPools[] = {{-0.75, 4.6, 0.32, 0.8}, {0.8, 6.6, 0.28, 0.9}, {-0.25, 11.5, 0.42, 1.3}};
-  double placed = 0;
-  for (const Pool& p : kPathPools) {
-    // Leaves at the edge of the gap fray the pool's outline.
-    const double r = std::hypot((wx - p.x) / p.half_x, (wz - p.z) / p.half_z) + 0.3 * fbm(seed ^ 26, wx * 3.0, wz * 1.2, 3);
-    placed = std::max(placed, smoothstep(1.0, 0.55, r));
-  }
-  return std::max(0.85 * random, 0.75 * placed);
-}
-
 Sample shade_ground(const Forest& f, double x, double z, double fp, double dx, double dy) {
   const uint64_t seed = f.seed;
   const double fine = smoothstep(0.25, 0.04, fp);  // detail that a pixel can still carry
@@ -77,23 +54,14 @@ Sample shade_ground(const Forest& f, double x, double z, double fp, double dx, d
   grass = mix(grass, rgb8(236, 226, 150), 0.8 * bloom);
   Rgb base = mix(grass, earth, on_path);
 
-  // Dappled sunlight: pools stretched along the path because the sun stands ahead and low.
-  // Each fleck is an image of the sun: an ellipse, many of them where the leaves thin out.
+  // Dappled sunlight, warmer than the shade and brightest in the flecks' hearts.
   const double open = openness(z);
-  const double sunny = fbm(seed ^ 17, x * 0.25, z * 0.08, 3) + 0.7 * open;
-  const double wx = x + 0.35 * noise2(seed ^ 20, x * 0.8, z * 0.3);
-  const double wz = z + 1.2 * noise2(seed ^ 24, x * 0.8 + 5, z * 0.3);
-  const Cell fleck = worley(seed ^ 19, wx * 1.3, wz * 0.45);
-  const double pick = unit_from(fleck.id);
-  const double size = pick < 0.4 ? 0.0 : 0.12 + 0.45 * pick * pick;
-  const double soft = 0.06 + 0.4 * (1 - fine);
-  // A cell without a fleck (size 0) stays in shade; smoothstep over an empty span would light it.
-  const double spot = size > 0 ? smoothstep(size, size * (1 - soft), fleck.f1) * smoothstep(-0.05, 0.25, sunny) : 0.0;
-  const double lit = std::max({spot, sun_pools(seed, wx, wz, z, fine, on_path), smoothstep(0.55, 0.8, sunny)});
+  const Dapple light = dapple(seed ^ 0xDA991Eull, x, z, fine, on_path, open);
   const Rgb shade = base * rgb8(168, 150, 158) * 0.85;
   const Rgb sun = base * rgb8(300, 276, 215) + rgb8(44, 32, 6);
+  const Rgb heart = base * rgb8(110, 84, 36) + rgb8(52, 38, 10);
   Sample s;
-  s.c = mix(shade, sun, lit * (0.7 + 0.3 * open));
+  s.c = mix(shade, sun, light.lit * (0.7 + 0.3 * open)) + heart * (0.6 * light.core);
   s.region = on_path > 0.5 ? kPath : kGround;
   // Strokes follow the ruts toward the vanishing point on the path, stand up like blades beside it.
   s.angle = on_path > 0.5 ? static_cast<float>(std::atan2(-dy, -dx))

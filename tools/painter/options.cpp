@@ -36,15 +36,16 @@ bool parse_seed(const std::string& text, uint64_t& seed) {
 std::string combination_error(const Options& o) {
   if (o.from.empty()) return {};
   if (o.icon == 0) return "painter: --from cuts an icon and needs --icon SIZE";
-  if (o.painting_set) return "painter: --size and --seed shape a painting; an icon --from a plate uses that plate as it is";
+  if (o.painting_set) return "painter: --size, --seed and --stage shape a painting; an icon --from a plate uses that plate as it is";
   return {};
 }
 
 }  // namespace
 
 std::string usage() {
-  return "usage: painter [-o PATH] [--size WxH] [--seed N] [--icon SIZE [--from PLATE]]  (defaults: plate.png, "
-         "2400x1800, 583; --icon writes a SIZE x SIZE icon cut from PLATE or from the painting)";
+  return "usage: painter [-o PATH] [--size WxH] [--seed N] [--stage scene|plate] [--icon SIZE [--from PLATE]]  "
+         "(defaults: plate.png, 2400x1800, 583, plate; --stage scene writes the base scene before the brush "
+         "strokes; --icon writes a SIZE x SIZE icon cut from PLATE or from the painting)";
 }
 
 ParsedOptions parse_options(const std::vector<std::string>& args) {
@@ -69,6 +70,16 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
       if (!has_value || !parse_seed(args[i + 1], o.seed))
         return {o, "painter: bad seed '" + (has_value ? args[i + 1] : std::string()) +
                        "' (expected a non-negative integer)"};
+      o.painting_set = true;
+      ++i;
+    } else if (a == "--stage") {
+      const std::string value = has_value ? args[i + 1] : std::string();
+      if (value == "scene")
+        o.stage = Stage::kScene;
+      else if (value == "plate")
+        o.stage = Stage::kPlate;
+      else
+        return {o, "painter: bad stage '" + value + "' (expected scene or plate)"};
       o.painting_set = true;
       ++i;
     } else if (a == "--icon") {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "painter.h"
+
 namespace painter {
 
 struct Options {
@@ -14,7 +16,8 @@ struct Options {
   bool help = false;
   int icon = 0;       // pixels; non-zero: write the desktop icon of this size instead of the plate
   std::string from;   // plate to cut the icon from; empty: paint it
-  bool painting_set = false;  // --size or --seed given, which only painting uses
+  Stage stage = Stage::kPlate;  // how far to paint: the base scene alone, or the finished plate
+  bool painting_set = false;  // --size, --seed or --stage given, which only painting uses
 };
 
 struct ParsedOptions {

@@ -12,13 +12,15 @@ namespace {
 
 constexpr float kRiderDepth = 0.6f;  // metres from the eye
 
-const Rgb kGloveLeather = rgb8(180, 108, 56);  // tan riding gloves
+const Rgb kGloveLeather = rgb8(158, 94, 50);  // brown riding gloves
 const Rgb kTweed = rgb8(64, 66, 50);
 
 struct Hand {
   P2 centre;     // heights
   double turn;   // radians; tops lean toward the neck
   double mirror; // +1 left hand, -1 right hand: local x points toward the horse's crest
+  P2 bit_side;   // heights: where the rein from the bit passes out of sight beside the neck
+  uint64_t seed;
 };
 
 P2 to_local(const Hand& h, P2 p) {
@@ -37,121 +39,85 @@ double box_sdf(P2 q, P2 half, double round) {
   return std::hypot(std::max(d.x, 0.0), std::max(d.y, 0.0)) + std::min(std::max(d.x, d.y), 0.0) - round;
 }
 
-double capsule_sdf(P2 q, P2 a, P2 b, double r) {
-  const P2 d = b - a;
-  const double k = std::clamp(dot(q - a, d) / dot(d, d), 0.0, 1.0);
-  return len(q - (a + d * k)) - r;
-}
-
 // The fist in its own frame (heights; y down toward the rider, x toward the horse's crest),
-// seen from above and behind: the back of the glove, a row of knuckles across its front, the
-// curled fingers beyond them, the thumb along the inner edge pointing forward over the rein.
-struct FistPart {
-  double d;  // signed distance, heights
-  double h;  // height of the surface above the picture plane, heights
-};
-
+// seen from above and behind: the back of the hand rising from the cuff to a row of knuckles,
+// the fingers beyond them curling forward and down round the rein, and the thumb lying on top
+// along the inner edge, its tip pressing the rein onto the bent index finger.
 constexpr int kFingers = 4;
-constexpr double kKnuckleY = -0.03;
-double finger_x(int k) { return -0.044 + 0.025 * k; }  // outer (little finger) to inner (index)
+constexpr double kFingerHalf = 0.0118;  // heights: half a finger's width
+// Knuckle k, from the little finger (0, outer and lower) to the index (3, inner and forward).
+P2 operator*(double k, P2 p) { return p * k; }
+P2 knuckle(int k) { return {-0.039 + 0.0235 * k, -0.014 - 0.007 * k}; }
 
-// Height of a round-topped part of radius r whose outline lies at signed distance d.
-double dome(double d, double r) {
-  const double s = std::max(d + r, 0.0);  // distance from the part's ridge, 0 on its flat top
-  return std::sqrt(std::max(0.0, r * r - s * s));
+// Back of the hand and the palm's heel under it, narrowing to the wrist.
+double back_sdf(P2 q) {
+  const double taper = 0.02 * std::pow(clamp01((q.y + 0.01) / 0.085), 1.5);
+  const double slope = 0.07 * (q.x + 0.04);  // the knuckle row climbs toward the index
+  return box_sdf(q - P2{-0.004 + 0.5 * taper, 0.028 - slope * 0.5}, {0.054 - taper, 0.05 - slope * 0.5}, 0.03);
 }
 
-double bump(P2 q, P2 at, double sigma) {
-  const P2 o = q - at;
-  return std::exp(-dot(o, o) / (2 * sigma * sigma));
+// Lights leather whose surface normal is (nx, ny, nz), with a creased, grained albedo.
+Rgb leather(double nx, double ny, double nz, double occlusion, double grain) {
+  const double l = std::sqrt(nx * nx + ny * ny + nz * nz);
+  nx /= l, ny /= l, nz /= l;
+  const Rgb albedo = kGloveLeather * ((0.94 + 0.08 * grain) * (1.0 - occlusion));
+  Rgb c = light_normal(albedo, nx, ny, nz, 0.85);
+  // Sheen where the surface faces halfway between the eye and the bright path ahead.
+  const double specular = std::pow(std::max(0.0, -0.55 * ny + 0.83 * nz), 16.0);
+  return c + rgb8(255, 226, 180) * (0.22 * specular * (1.0 - occlusion));
 }
 
-// Back of the hand and the glove's cuff in one padded mass, wider across the knuckles.
-FistPart body(P2 q) {
-  const double taper = 0.011 * clamp01((q.y - kKnuckleY) / 0.09);
-  const double d = box_sdf(q - P2{-0.01 + 0.4 * taper, 0.026}, {0.053 - taper, 0.06}, 0.038);
-  double h = 0.012 + dome(d, 0.034);
-  for (int k = 0; k < kFingers; ++k)  // the knuckles stand up in a row
-    h += 0.0075 * bump(q, {finger_x(k), kKnuckleY + 0.0025 * std::fabs(k - 1.6)}, 0.0085);
-  // The tendons fan out from the wrist to the knuckles.
-  for (int k = 0; k < kFingers; ++k) {
-    const double x = finger_x(k) * (0.55 + 0.45 * clamp01((0.05 - q.y) / 0.08));
-    h += 0.0012 * std::exp(-(q.x - x) * (q.x - x) / (2 * 0.004 * 0.004)) * smoothstep(0.055, 0.0, q.y) *
-         smoothstep(kKnuckleY - 0.005, kKnuckleY + 0.012, q.y);
-  }
-  // A fold round the wrist where the cuff gathers.
-  h -= 0.003 * std::exp(-std::pow((q.y - 0.058) / 0.005, 2));
-  return {d, h};
+// A finger or thumb as a tube: `across` -1..1 over its width, `along` 0..1 from its root, `curl`
+// radians the surface has turned forward and down by its end. `side` is the picture direction
+// across the tube (unit, x right, y down). Shading follows the curl; the creases are dark.
+Rgb tube(const Hand& h, P2 side, double along, double across, double curl, double grain) {
+  const double a = std::clamp(across, -1.0, 1.0);
+  const double round = std::sqrt(std::max(0.0, 1.0 - a * a));
+  const double tilt = curl * along;
+  // The curl turns the surface toward the front of the fist, which is up in the picture.
+  const P2 up = to_world(h, {0, -1}) - h.centre;
+  const double nx = side.x * a * std::cos(tilt) + up.x * round * std::sin(tilt);
+  const double ny = side.y * a * std::cos(tilt) + up.y * round * std::sin(tilt);
+  const double nz = round * std::cos(tilt);
+  // Dark in the creases between fingers, and where the tips tuck into the shadow of the palm.
+  const double crease = 0.45 * smoothstep(0.55, 1.0, std::fabs(a)) + 0.4 * smoothstep(0.7, 1.0, along);
+  return leather(nx, ny, nz, crease, grain);
 }
 
-FistPart finger(P2 q, int k) {
-  // The curled fingers beyond the knuckles, turning down and away toward the neck.
-  const double r = 0.0128 - 0.0004 * (kFingers - 1 - k);
-  const double x = finger_x(k) + 0.001 * k;
-  const double d = capsule_sdf(q, {x, kKnuckleY}, {x + 0.001, kKnuckleY - 0.013 + 0.0015 * (3 - k)}, r);
-  return {d, 0.02 + dome(d, r)};
+// Unit vector across a polyline at `t` (0..1), pointing to the left of its direction.
+P2 side_at(const std::vector<P2>& pts, double t) {
+  const std::size_t i = std::min(pts.size() - 2, static_cast<std::size_t>(t * (pts.size() - 1)));
+  const P2 d = pts[i + 1] - pts[i];
+  const double l = std::max(len(d), 1e-12);
+  return {d.y / l, -d.x / l};
 }
 
-FistPart thumb(P2 q) {
-  // Broad where it springs from the hand, rounder toward the tip.
-  const double t = clamp01((0.03 - q.y) / 0.082);
-  const double r = 0.019 - 0.005 * t;
-  const double d = capsule_sdf(q, {0.034, 0.03}, {0.039, -0.046}, 0.0) - r;
-  return {d, 0.03 + dome(d, r)};
+std::vector<P2> to_world(const Hand& h, const std::vector<P2>& local) {
+  std::vector<P2> out;
+  for (const P2& q : local) out.push_back(to_world(h, q));
+  return out;
 }
 
-// The whole fist: outline and surface height, parts joined softly like padded leather.
-FistPart fist(P2 q) {
-  FistPart f = body(q);
-  const auto join = [&f](FistPart p, double k, double kh) {
-    f = {smin(f.d, p.d, k), -smin(-f.h, -p.h, kh)};
-  };
-  for (int k = 0; k < kFingers; ++k) join(finger(q, k), 0.005, 0.01);
-  join(thumb(q), 0.006, 0.008);
-  return f;
+// A leather rein strap along the curve from–bend–to, `w0` to `w1` half wide (heights), its
+// face turned up catching the light; it darkens where it passes out of sight.
+void paint_rein(Scene& s, const View& v, P2 from, P2 bend, P2 to, double w0, double w1, float depth,
+                double fade_end) {
+  draw_band(s, v, bezier(from, bend, to, 24), w0, w1, kRein, depth, 1.0, [&](double along, double across) {
+    Rgb c = mix(rgb8(46, 28, 18), rgb8(196, 140, 84), smoothstep(0.2, -0.9, across) * 0.8);
+    return c * (1.0 - fade_end * smoothstep(0.6, 1.0, along));
+  });
 }
 
-// Stitching on the back of the glove, from the cuff toward the gaps between the knuckles.
-double stitches(P2 q) {
-  double s = 0;
-  for (int k = 0; k + 1 < kFingers; ++k) {
-    const double x = 0.5 * (finger_x(k) + finger_x(k + 1)) - 0.002;
-    const double line = smoothstep(0.0016, 0.0, std::fabs(q.x - x - 0.05 * (q.y - 0.02) * (k - 1)));
-    s += line * smoothstep(0.06, 0.03, q.y) * smoothstep(kKnuckleY + 0.01, kKnuckleY + 0.03, q.y);
-  }
-  return std::min(s, 1.0);
+// The rein from the bit runs back along the neck and into the fist between the little and the
+// ring finger, over the one and under the other.
+void paint_rein_into_fist(Scene& s, const View& v, const Hand& h) {
+  const P2 entry = to_world(h, 0.5 * (knuckle(0) + knuckle(1)) + P2{0.006, -0.03});
+  const P2 bend = to_world(h, 0.5 * (knuckle(0) + knuckle(1)) + P2{0.03, -0.11});
+  paint_rein(s, v, h.bit_side, bend, entry, 0.0045, 0.0085, kRiderDepth - 0.001f, 0.0);
 }
 
-Rgb shade_glove(const Hand& h, P2 p, double d, double e, uint64_t seed, float* angle) {
-  const P2 q = to_local(h, p);
-  const auto ht = [&](P2 o) { return fist(to_local(h, p + o)).h; };
-  const double h0 = ht({0, 0});
-  const double hx = ht({e, 0}), hxm = ht({-e, 0}), hy = ht({0, e}), hym = ht({0, -e});
-  const P2 g{(hx - hxm) / (2 * e), (hy - hym) / (2 * e)};
-  const double nl = std::sqrt(g.x * g.x + g.y * g.y + 1.0);
-  const double nx = -g.x / nl, ny = -g.y / nl, nz = 1.0 / nl;
-  // Creases between the fingers and under the knuckles are concave and darken; the tops of
-  // the knuckles and the thumb are convex and shine.
-  const double curve = (hx + hxm + hy + hym - 4 * h0) / (e * e);
-  const double cavity = smoothstep(15.0, 120.0, curve);
-  const double bulge = smoothstep(0.0, -80.0, curve);
-  const double grain = fbm(seed ^ 43, q.x * 500, q.y * 500, 2);
-  const double wrinkle = noise2(seed ^ 44, q.x * 90, q.y * 260) * smoothstep(0.0, 0.03, q.y) * smoothstep(0.07, 0.05, q.y);
-  Rgb albedo = kGloveLeather * (0.94 + 0.08 * grain + 0.08 * wrinkle);
-  albedo = albedo * (1.0 - 0.4 * cavity - 0.15 * stitches(q));
-  albedo = albedo * (1.0 - 0.3 * smoothstep(0.003, 0.0, std::fabs(q.y - 0.064)));  // the cuff's welt
-  Rgb c = light_normal(albedo, nx, ny, nz, 1.3);
-  // Near its outline the glove rolls away from the eye into shadow.
-  const double rim = std::exp(std::min(d, 0.0) / 0.003);
-  c = c * (1.0 - 0.25 * rim);
-  // Leather sheen: the half vector between the eye and the bright sky ahead and above.
-  const double specular = std::pow(std::max(0.0, -0.55 * ny + 0.83 * nz), 14.0);
-  c = c + rgb8(255, 226, 180) * (0.28 * specular * (0.5 + 0.5 * bulge) * (1 - rim));
-  *angle = static_cast<float>(std::atan2(-g.x, g.y));
-  return c;
-}
-
-void paint_hand(Scene& s, const View& v, const Hand& h, uint64_t seed) {
+void paint_fist(Scene& s, const View& v, const Hand& h) {
+  const uint64_t seed = h.seed;
   // Sleeve first: it runs from the wrist out of the bottom of the picture, its opening curving
   // round the cuff of the glove.
   const P2 wrist = to_world(h, {-0.01, 0.07});
@@ -170,34 +136,84 @@ void paint_hand(Scene& s, const View& v, const Hand& h, uint64_t seed) {
                Rgb c = light_near(kTweed * (0.9 + 0.15 * weave) * (0.9 + 0.12 * fold), n, -d, 0.03, 0.6);
                return Paint{c, static_cast<float>(kPi / 2)};
              });
-  const P2 lo = h.centre - P2{0.12, 0.12}, hi = h.centre + P2{0.12, 0.16};
   const double e = std::max(1.5 * v.pixel(), 0.0015);  // heights: step for the surface's slope
-  fill_shape(s, v, box_of(v, lo, hi), kGlove, kRiderDepth, [&](P2 p) { return fist(to_local(h, p)).d; },
+  const auto grain = [&](P2 p) { return fbm(seed ^ 43, p.x * 500, p.y * 500, 2); };
+  // The back of the hand: a low dome, the tendons fanning from the wrist toward the knuckles.
+  const auto dome = [&](P2 q) {
+    const double d = back_sdf(q);
+    // Fists held thumbs up: the back of the hand faces outward as much as up.
+    double ht = std::sqrt(std::max(0.0, 0.03 * 0.03 - std::pow(std::max(d + 0.03, 0.0), 2))) + 0.35 * q.x;
+    for (int k = 0; k < kFingers; ++k) {
+      const P2 kn = knuckle(k);
+      const double x = kn.x * (0.5 + 0.5 * clamp01((0.06 - q.y) / 0.075));
+      ht += 0.0011 * std::exp(-std::pow((q.x - x) / 0.004, 2)) * smoothstep(0.06, 0.0, q.y) *
+            smoothstep(kn.y, kn.y + 0.015, q.y);
+      ht += 0.009 * std::exp(-dot(q - kn, q - kn) / (2 * 0.008 * 0.008));  // the knuckle itself
+    }
+    return ht;
+  };
+  const P2 lo = h.centre - P2{0.12, 0.12}, hi = h.centre + P2{0.12, 0.16};
+  fill_shape(s, v, box_of(v, lo, hi), kGlove, kRiderDepth, [&](P2 p) { return back_sdf(to_local(h, p)); },
              [&](P2 p, double d, P2) {
-               float angle = 0;
-               const Rgb c = shade_glove(h, p, d, e, seed, &angle);
-               return Paint{c, angle};
+               const P2 q = to_local(h, p);
+               const double gx = (dome(q + P2{e, 0}) - dome(q - P2{e, 0})) / (2 * e);
+               const double gy = (dome(q + P2{0, e}) - dome(q - P2{0, e})) / (2 * e);
+               const double rim = std::exp(std::min(d, 0.0) / 0.004);  // rolls away at the outline
+               Rgb c = leather(-gx * h.mirror, -gy, 1.0, 0.3 * rim, grain(p));
+               // The cuff's welt and the fold where it gathers at the wrist.
+               c = c * (1.0 - 0.35 * smoothstep(0.003, 0.0, std::fabs(q.y - 0.064)) -
+                        0.15 * std::exp(-std::pow((q.y - 0.05) / 0.006, 2)));
+               return Paint{c, static_cast<float>(std::atan2(-gx, gy))};
              });
+  // The glove's cuff flares a little over the sleeve round the wrist.
+  const std::vector<P2> cuff = to_world(h, bezier({-0.043, 0.07}, {-0.008, 0.08}, {0.03, 0.068}, 12));
+  draw_band(s, v, cuff, 0.012, 0.012, kGlove, kRiderDepth - 0.0005f, 1.0, [&](double t, double a) {
+    const Rgb c = leather(0.0, -0.45 * a, 1.0, 0.25 + 0.3 * smoothstep(0.4, 1.0, std::fabs(a)), grain(cuff[6]));
+    return c * (1.0 - 0.3 * smoothstep(0.15, 0.0, std::fabs(a + 0.5)) * (0.6 + 0.4 * std::sin(t * 40)));
+  });
+  // The curled fingers, little finger first; the rein from the bit passes over it and into the
+  // fist under the ring finger.
+  for (int k = 0; k < kFingers; ++k) {
+    if (k == 1) paint_rein_into_fist(s, v, h);
+    const P2 kn = knuckle(k);
+    const double reach = 0.026 + 0.003 * k;  // forward from the knuckle to the bend
+    const std::vector<P2> pts = to_world(
+        h, bezier(kn + P2{-0.002, 0.012}, kn + P2{0.001, -reach}, kn + P2{0.011 + 0.002 * k, -reach - 0.002}, 14));
+    const double w = kFingerHalf * (0.86 + 0.05 * k);
+    draw_band(s, v, pts, w * 1.08, w * 0.8, kGlove, kRiderDepth - 0.002f * k, 1.0, [&](double t, double a) {
+      // Darker the lower the finger lies in the fist: the index is on top.
+      return tube(h, side_at(pts, t), t, a, 1.4, grain(pts[0])) * (0.8 + 0.07 * k);
+    });
+  }
 }
 
-// A rein from under the thumb forward to the side of the neck, where it passes out of sight.
-void paint_rein(Scene& s, const View& v, P2 from, P2 bend, P2 to) {
-  draw_band(s, v, bezier(from, bend, to, 24), 0.0095, 0.0045, kRein, kRiderDepth + 0.1f, 1.0,
-            [](double along, double across) {
-              Rgb c = mix(rgb8(46, 28, 18), rgb8(196, 140, 84), smoothstep(0.2, -0.9, across) * 0.8);
-              return c * (1.0 - 0.35 * smoothstep(0.6, 1.0, along));
-            });
+// Where the loose end of the rein comes out of the fist: over the index finger, under the thumb.
+P2 rein_exit(const Hand& h) { return to_world(h, knuckle(3) + P2{0.014, -0.034}); }
+
+void paint_thumb(Scene& s, const View& v, const Hand& h) {
+  const auto grain = [&](P2 p) { return fbm(h.seed ^ 43, p.x * 500, p.y * 500, 2); };
+  // The thumb lies along the top of the fist, its tip pressing the rein down.
+  const std::vector<P2> thumb = to_world(h, bezier({0.04, 0.03}, {0.052, -0.02}, {0.05, -0.062}, 16));
+  draw_band(s, v, thumb, 0.017, 0.0105, kGlove, kRiderDepth - 0.01f, 1.0, [&](double t, double a) {
+    Rgb c = tube(h, side_at(thumb, t), t, a, 0.7 * smoothstep(0.6, 1.0, t), grain(thumb[8]));
+    // A seam along its outer side.
+    return c * (1.0 - 0.25 * smoothstep(0.12, 0.0, std::fabs(a - 0.45 * h.mirror)) * smoothstep(0.15, 0.3, t));
+  });
 }
 
 }  // namespace
 
 void paint_rider(Scene& s, const View& v, uint64_t seed) {
-  const Hand left{{-0.15, 0.9}, 0.22, 1.0};
-  const Hand right{{0.16, 0.905}, -0.18, -1.0};
-  paint_rein(s, v, to_world(left, {0.041, -0.052}), {-0.085, 0.8}, {-0.058, 0.752});
-  paint_rein(s, v, to_world(right, {0.041, -0.052}), {0.1, 0.8}, {0.066, 0.755});
-  paint_hand(s, v, left, seed);
-  paint_hand(s, v, right, seed ^ 7);
+  const Hand left{{-0.15, 0.9}, 0.22, 1.0, {-0.058, 0.752}, seed};
+  const Hand right{{0.16, 0.905}, -0.18, -1.0, {0.066, 0.755}, seed ^ 7};
+  paint_fist(s, v, left);
+  paint_fist(s, v, right);
+  // The reins' loose ends are one strap: it sags from fist to fist over the withers.
+  const P2 a = rein_exit(left), b = rein_exit(right);
+  paint_rein(s, v, a, P2{0.5 * (a.x + b.x), std::max(a.y, b.y) + 0.26}, b, 0.0065, 0.0065, kRiderDepth - 0.006f,
+             0.0);
+  paint_thumb(s, v, left);
+  paint_thumb(s, v, right);
 }
 
 }  // namespace painter

@@ -12,7 +12,7 @@ namespace {
 // On failure returns false with a one-line reason in `error`.
 bool make_picture(const Options& o, Picture& pic, std::string& error) {
   if (o.from.empty()) {
-    pic = paint(o.width, o.height, o.seed);
+    pic = paint(o.width, o.height, o.seed, o.stage);
   } else {
     pic = read_png(o.from, error);
     if (!error.empty()) {
