@@ -28,7 +28,10 @@ std::filesystem::path temporary_name(const std::filesystem::path& path) {
   static const unsigned seed = std::random_device{}();
   char suffix[40];
   std::snprintf(suffix, sizeof suffix, ".%d-%x-%x.tmp", static_cast<int>(::getpid()), seed, counter++);
-  return path.parent_path() / ("." + path.filename().string() + suffix);
+  std::string name = path.filename().string();
+  name.insert(name.begin(), '.');
+  name += suffix;
+  return path.parent_path() / name;
 }
 
 bool replace_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, const std::string& what,
