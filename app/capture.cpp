@@ -26,7 +26,7 @@ std::atomic<int> stop_signal{0};
 void request_stop(int signal) { stop_signal = signal; }
 
 // SIGTERM and SIGINT end a capture after the frame in hand; SDL is told to leave them alone.
-void catch_stop_signals() {
+void catch_capture_stops() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   struct sigaction action {};
   action.sa_handler = request_stop;
@@ -72,7 +72,7 @@ FrameCopy copy_frame(SDL_Surface* screen) {
 
 int run_capture(const std::string& out_dir, double seconds, int w, int h) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);  // an existing value, even an empty one, stays
-  catch_stop_signals();
+  catch_capture_stops();
   SdlSession sdl;
   WindowPtr window(SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, 0));
   if (!window) sdl_failure("cannot open a " + std::to_string(w) + "x" + std::to_string(h) + " display");

@@ -8,13 +8,14 @@
 
 #include "failure.h"
 #include "hack_target.h"
+#include "stop_signals.h"
 
 namespace gladewend {
 
 namespace {
 
-// Xlib reports protocol errors through a process-wide handler; the last one is kept here and
-// turned into a Failure by the call that caused it.
+// Xlib reports protocol errors through a process-wide handler, whose default prints them and
+// ends the process; the last one is kept here instead, for the call that caused it to judge.
 int x_error = Success;
 
 int record_x_error(Display*, XErrorEvent* e) {
@@ -22,11 +23,16 @@ int record_x_error(Display*, XErrorEvent* e) {
   return 0;
 }
 
-// Xlib ends the process when the connection breaks; say why in one line first.
+// Xlib ends the process when the connection breaks; say why in one line first, unless the run
+// was being stopped anyway (a session that ends takes its X server with it).
 int report_lost_display(Display*) {
+  if (stop_requested()) std::_Exit(0);
   std::fputs("lost the connection to the X display\n", stderr);
   std::_Exit(1);
 }
+
+// The errors a draw into a window meets once its owner has destroyed it.
+bool window_gone(int code) { return code == BadWindow || code == BadDrawable; }
 
 std::string error_text(Display* d, int code) {
   char text[256];
@@ -99,7 +105,10 @@ void ForeignWindow::check(const std::string& what) {
 SDL_Surface* ForeignWindow::surface() {
   XWindowAttributes a;
   x_error = Success;
-  if (!XGetWindowAttributes(display_.get(), window_, &a)) throw Failure(name_ + " is gone");
+  if (!XGetWindowAttributes(display_.get(), window_, &a)) {
+    if (window_gone(x_error)) return nullptr;
+    throw Failure("cannot read the size of " + name_ + ": " + error_text(display_.get(), x_error));
+  }
   if (!frame_ || a.width != frame_->w || a.height != frame_->h) resize(a.width, a.height);
   return frame_.get();
 }
@@ -174,15 +183,19 @@ void ForeignWindow::make_plain_frame(int w, int h) {
   image_->byte_order = SDL_BYTEORDER == SDL_LIL_ENDIAN ? LSBFirst : MSBFirst;
 }
 
-void ForeignWindow::present() {
+bool ForeignWindow::present() {
   const auto w = static_cast<unsigned>(frame_->w), h = static_cast<unsigned>(frame_->h);
+  x_error = Success;
   if (shm_attached_)
     XShmPutImage(display_.get(), window_, gc_, image_, 0, 0, 0, 0, w, h, False);
   else
     XPutImage(display_.get(), window_, gc_, image_, 0, 0, 0, 0, w, h);
   // Waiting for the server also keeps the next frame from being drawn into a segment it is
   // still reading.
+  XSync(display_.get(), False);
+  if (window_gone(x_error)) return false;
   check("cannot draw into " + name_);
+  return true;
 }
 
 }  // namespace gladewend

@@ -30,10 +30,12 @@ class ForeignWindow {
   ForeignWindow(const ForeignWindow&) = delete;
   ForeignWindow& operator=(const ForeignWindow&) = delete;
 
-  // The surface for the coming frame, at the window's current size.
+  // The surface for the coming frame, at the window's current size; null once the window is
+  // gone (its owner destroyed it).
   SDL_Surface* surface();
-  // Copies the surface into the window.
-  void present();
+  // Copies the surface into the window; false when the window is gone. A Failure on any other
+  // error.
+  bool present();
 
  private:
   void check(const std::string& what);

@@ -1,27 +1,17 @@
 #include "hack.h"
 
-#include <csignal>
-
+#include "failure.h"
 #include "foreign_window.h"
 #include "ride_loop.h"
+#include "stop_signals.h"
 
 namespace gladewend {
 
 namespace {
 
-volatile std::sig_atomic_t stop_requested = 0;
-
-void request_stop(int) { stop_requested = 1; }
-
-// The daemon ends a hack with SIGTERM; a hack started by hand ends with ^C. Either way the
-// frame in hand is finished and the program leaves with status 0.
-void catch_stop_signals() {
-  struct sigaction action {};
-  action.sa_handler = request_stop;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
-}
+// Thrown from inside the frame loop when the daemon has ended the run: leaves the frame in hand
+// undrawn or unpresented, since its window is gone or about to go.
+struct RunEnded {};
 
 }  // namespace
 
@@ -29,12 +19,32 @@ void catch_stop_signals() {
 // the X server, which a hack has no use for. Surfaces, blits and image loading need none.
 int run_hack(const HackTarget& target) {
   catch_stop_signals();
-  ForeignWindow window(target.window);
-  ride({
-      .screen = [&] { return window.surface(); },
-      .keep_running = [](double) { return stop_requested == 0; },
-      .present = [&] { window.present(); },
-  });
+  try {
+    ForeignWindow window(target.window);
+    // A daemon sends SIGTERM and destroys the window at the same moment, in either order: the
+    // flag is read before and after every draw, and a window gone is an end like the signal.
+    ride({
+        .screen =
+            [&] {
+              SDL_Surface* s = window.surface();
+              if (!s) throw RunEnded{};
+              return s;
+            },
+        .keep_running =
+            [](double) {
+              if (stop_requested()) throw RunEnded{};
+              return true;
+            },
+        .present =
+            [&] {
+              if (stop_requested() || !window.present()) throw RunEnded{};
+            },
+    });
+  } catch (const RunEnded&) {
+  } catch (const Failure&) {
+    // The window may already be gone when the daemon stops a hack that is still starting.
+    if (!stop_requested()) throw;
+  }
   return 0;
 }
 

@@ -4,8 +4,10 @@
 namespace gladewend {
 
 // Runs the ride inside a screen-saver daemon's window (or the root window) at that window's
-// size, following it when it is resized, until SIGTERM or SIGINT; then returns 0. It reads no
-// input and leaves the cursor alone: the daemon decides when the saver ends.
+// size, following it when it is resized. It reads no input and leaves the cursor alone: the
+// daemon decides when the saver ends, with SIGTERM (or ^C by hand) or by taking its window
+// away. Either ends the run at once, silently, with 0; only a window that cannot be drawn into
+// from the start is a Failure.
 int run_hack(const HackTarget& target);
 
 }  // namespace gladewend

@@ -3,10 +3,12 @@
 #include <SDL_image.h>
 
 #include "failure.h"
+#include "video_drivers.h"
 
 namespace gladewend {
 
 SdlSession::SdlSession() {
+  skip_unreachable_wayland();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) sdl_failure("cannot start the video system");
 }
 

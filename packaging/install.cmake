@@ -11,18 +11,31 @@ install(FILES ${PROJECT_SOURCE_DIR}/assets/plate.png DESTINATION ${gladewend_pro
 # bin/ holds only a link; a relative one, so the tree runs wherever it is unpacked.
 file(RELATIVE_PATH gladewend_link_target ${CMAKE_INSTALL_FULL_BINDIR}
      ${CMAKE_INSTALL_FULL_LIBEXECDIR}/gladewend/gladewend)
-if(IS_ABSOLUTE ${CMAKE_INSTALL_BINDIR})
-  set(gladewend_link_dir "\$ENV{DESTDIR}${CMAKE_INSTALL_BINDIR}")
-else()
-  set(gladewend_link_dir "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}")
-endif()
-install(CODE "
-  set(link \"${gladewend_link_dir}/gladewend\")
-  message(STATUS \"Installing: \${link} -> ${gladewend_link_target}\")
-  file(MAKE_DIRECTORY \"${gladewend_link_dir}\")
-  file(CREATE_LINK \"${gladewend_link_target}\" \"\${link}\" SYMBOLIC)
-  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${link}\")
-" COMPONENT gladewend)
+# Makes the relative link DIR/NAME -> TARGET at install time. With ONLY_USR, only where the
+# prefix is /usr (the package's too, which CPack stages in a directory of its own ending in /usr).
+function(gladewend_install_link dir name target only_usr)
+  if(IS_ABSOLUTE ${dir})
+    set(where "\$ENV{DESTDIR}${dir}")
+  else()
+    set(where "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${dir}")
+  endif()
+  set(make_link "
+      message(STATUS \"Installing: ${where}/${name} -> ${target}\")
+      file(MAKE_DIRECTORY \"${where}\")
+      file(CREATE_LINK \"${target}\" \"${where}/${name}\" SYMBOLIC)
+      list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"${where}/${name}\")")
+  if(only_usr)
+    set(make_link "if(CMAKE_INSTALL_PREFIX MATCHES \"(^|/)usr/?$\")${make_link}\n    endif()")
+  endif()
+  install(CODE "${make_link}" COMPONENT gladewend)
+endfunction()
+
+gladewend_install_link(${CMAKE_INSTALL_BINDIR} gladewend ${gladewend_link_target} FALSE)
+# Daemons that run only what they find in the hack directory (mate-screensaver) look in
+# /usr/libexec/xscreensaver/ alone, so only a /usr install places a link there.
+file(RELATIVE_PATH gladewend_hack_link_target ${CMAKE_INSTALL_FULL_LIBEXECDIR}/xscreensaver
+     ${CMAKE_INSTALL_FULL_LIBEXECDIR}/gladewend/gladewend)
+gladewend_install_link(${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver gladewend ${gladewend_hack_link_target} TRUE)
 
 set(packaging ${CMAKE_CURRENT_LIST_DIR})
 # Manual pages go out compressed, as man expects them in a package; -n keeps the name and time
@@ -37,8 +50,23 @@ add_custom_command(OUTPUT ${gladewend_man}.gz
 add_custom_target(manual_page ALL DEPENDS ${gladewend_man}.gz)
 add_dependencies(gladewend manual_page)  # built with the program, which is what script/package builds
 install(FILES ${gladewend_man}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT gladewend)
+# Debian's documentation pair: the machine-readable copyright file and the changelog, in the
+# changelog's own format, compressed the same way as the manual page.
+set(GLADEWEND_MAINTAINER "583 Software <packages@583software.invalid>"
+    CACHE STRING "Maintainer of the Debian package, and signer of its changelog: Name <address>")
+set(gladewend_changelog ${CMAKE_BINARY_DIR}/doc/changelog)
+configure_file(${packaging}/changelog.in ${gladewend_changelog} @ONLY)
+add_custom_command(OUTPUT ${gladewend_changelog}.gz
+  COMMAND ${GZIP} -9nkf ${gladewend_changelog}
+  DEPENDS ${gladewend_changelog}
+  COMMENT "Compressing the changelog")
+add_custom_target(changelog ALL DEPENDS ${gladewend_changelog}.gz)
+add_dependencies(gladewend changelog)
+install(FILES ${packaging}/copyright ${gladewend_changelog}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
+        COMPONENT gladewend)
 install(FILES ${packaging}/gladewend.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT gladewend)
-# xfce4-screensaver and mate-screensaver list the savers they offer from here.
+# mate-screensaver (and xfce4-screensaver, where a distribution has it) lists the savers it
+# offers from here.
 install(FILES ${packaging}/gladewend-screensaver.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers
         RENAME gladewend.desktop COMPONENT gladewend)
 install(FILES ${packaging}/gladewend.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config COMPONENT gladewend)

@@ -4,23 +4,23 @@
 # cpack packs the tree as built and builds nothing itself: script/package builds first, and a
 # test that packs the test build must not rebuild what other tests are running.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
-set(GLADEWEND_MAINTAINER "583 Software <packages@583software.invalid>"
-    CACHE STRING "Maintainer field of the Debian package: Name <address>")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME gladewend)
 set(CPACK_PACKAGE_VENDOR "583 Software")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "screen saver: a ride into a painted forest path")
-set(CPACK_PACKAGE_DESCRIPTION "Gladewend shows one painting, a sunlit forest path seen from the saddle, and sets it
-in motion as if you rode into it: a slow zoom toward the path's vanishing point, the
-rock of the saddle, faint dust motes, and every 46 seconds a shaft of warm light.
-
-It runs full screen, in a window, or as a hack of XScreenSaver, xfce4-screensaver
-and mate-screensaver.")
+# Debian wants the lines of the long description under 80 columns, with a leading blank.
+set(CPACK_PACKAGE_DESCRIPTION "Gladewend shows one painting, a sunlit forest path seen from the
+saddle, and sets it in motion as if you rode into it: a slow zoom toward
+the path's vanishing point, the rock of the saddle, faint dust motes,
+and every 46 seconds a shaft of warm light.
+.
+It runs full screen, in a window, or as a hack of XScreenSaver and
+mate-screensaver.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${GLADEWEND_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | xfce4-screensaver | mate-screensaver")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | mate-screensaver")
 # The icons live in the hicolor theme, which desktops look in only where its index is installed.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS hicolor-icon-theme)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # gladewend_VERSION_ARCH.deb

@@ -159,15 +159,49 @@ case_follows_resize() {
   stop_with TERM
 }
 
+# The daemon goes, and its window with it, with no signal: the run is over, not failed.
 case_window_vanishes() {
   start_x
   create_window 320x200
   start_app "$GLADEWEND" -window-id "$WIN"
   wait_drawn "$WORK/shot.png" "$WIN"
-  end_daemon  # the daemon goes, and its window with it
-  expect_exit 1 10
-  [ "$(wc -l <"$WORK/stderr")" -eq 1 ] || fail "expected one line on stderr"
-  grep -q "X window $WIN" "$WORK/stderr" || fail "message: $(cat "$WORK/stderr")"
+  end_daemon
+  expect_quiet_exit
+}
+
+expect_quiet_exit() {
+  expect_exit 0 10
+  [ -s "$WORK/stderr" ] && fail "stderr not empty"
+  [ -s "$WORK/stdout" ] && fail "stdout not empty"
+  return 0
+}
+
+# A daemon deactivating: SIGTERM and the window's destruction back to back, in both orders,
+# several rounds each, so that both land at any point of a frame.
+stop_and_destroy_rounds() {
+  local order round
+  for order in term-first destroy-first; do
+    for round in 1 2 3; do
+      create_window 480x300
+      XSCREENSAVER_WINDOW=$WIN start_app "$GLADEWEND" -root
+      wait_drawn "$WORK/shot.png" "$WIN"
+      sleep "0.0$((round * 3))"  # s; shifts the moment within the frame
+      "$XPROBE" end-hack "$APP_PID" "$WIN" "$order" || fail "end-hack $order"
+      expect_quiet_exit || fail "$order, round $round"
+      end_daemon
+    done
+  done
+}
+
+case_stop_and_destroy() {
+  start_x
+  stop_and_destroy_rounds
+}
+
+# Without shared memory every frame is an XPutImage, which meets the dead window differently.
+case_stop_and_destroy_without_shared_memory() {
+  start_x -extension MIT-SHM
+  stop_and_destroy_rounds
 }
 
 # Runs the program with the given arguments and expects status 1 and one stderr line holding $1.

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# End-to-end checks of the installed program: `cmake --install` into a temporary prefix, and
-# the Debian package unpacked into a temporary root. Each tree must hold exactly the expected
-# files and run through its bin/ link: the version line and a short capture run.
-# Usage: install_e2e.sh CASE      (BUILD_DIR is the build tree under test)
+# End-to-end checks of the installed program: `cmake --install` into a temporary prefix and, with
+# the prefix /usr, into a temporary root; the Debian package from script/package unpacked into a
+# temporary root, and checked by lintian. Each tree must hold exactly the expected files and run
+# through its links: the version line and a short capture run.
+# Usage: install_e2e.sh CASE      (BUILD_DIR is the build tree under test; PACKAGE_DIR is where
+#                                  the package case builds the package, kept for later tests)
 source "$(dirname "$0")/lib.sh"
 unset DISPLAY
 
@@ -12,6 +14,8 @@ installed_files=(
   libexec/gladewend/plate.png
   share/applications/gladewend.desktop
   share/applications/screensavers/gladewend.desktop
+  share/doc/gladewend/changelog.gz
+  share/doc/gladewend/copyright
   share/icons/hicolor/128x128/apps/gladewend.png
   share/icons/hicolor/256x256/apps/gladewend.png
   share/icons/hicolor/48x48/apps/gladewend.png
@@ -20,14 +24,26 @@ installed_files=(
   share/xscreensaver/config/gladewend.xml
 )
 
+# A /usr tree also has the link in the hack directory that mate-screensaver looks in.
+hack_link=libexec/xscreensaver/gladewend
+
+expect_link() {
+  local prefix=$1 link=$2 target=$3
+  [ -L "$prefix/$link" ] || fail "$link is not a link"
+  [ "$(readlink "$prefix/$link")" = "$target" ] || fail "$link points to $(readlink "$prefix/$link")"
+}
+
+# Usage: expect_layout PREFIX [usr]
 expect_layout() {
-  local prefix=$1 found
-  found=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort | tr '\n' ' ')
-  [ "$found" = "$(printf '%s ' "${installed_files[@]}")" ] || fail "installed files: $found"
-  [ -L "$prefix/bin/gladewend" ] || fail "bin/gladewend is not a link"
-  [ "$(readlink "$prefix/bin/gladewend")" = ../libexec/gladewend/gladewend ] ||
-    fail "bin/gladewend points to $(readlink "$prefix/bin/gladewend")"
+  local prefix=$1 found expected=("${installed_files[@]}")
+  [ "${2:-}" = usr ] && expected+=("$hack_link")
+  found=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ')
+  [ "$found" = "$(printf '%s\n' "${expected[@]}" | LC_ALL=C sort | tr '\n' ' ')" ] || fail "installed files: $found"
+  expect_link "$prefix" bin/gladewend ../libexec/gladewend/gladewend
+  [ "${2:-}" = usr ] && expect_link "$prefix" "$hack_link" ../gladewend/gladewend
   [ -x "$prefix/libexec/gladewend/gladewend" ] || fail "the program is not executable"
+  gzip -dc "$prefix/share/doc/gladewend/changelog.gz" | head -n1 | grep -q '^gladewend (1\.0) ' ||
+    fail "changelog.gz does not begin with this version's entry"
 }
 
 expect_desktop_files() {
@@ -55,9 +71,9 @@ expect_desktop_files() {
   done
 }
 
-# Runs the installed program through the link, from an unrelated directory.
+# Runs the installed program through a link (default bin/gladewend), from an unrelated directory.
 expect_runs() {
-  local program=$1/bin/gladewend out
+  local program=$1/${2:-bin/gladewend} out
   mkdir -p "$WORK/elsewhere"
   cd "$WORK/elsewhere"
   out=$("$program" --version 2>"$WORK/stderr") || fail "--version: status $?"
@@ -82,11 +98,33 @@ case_install_tree() {
   expect_runs "$WORK/moved"
 }
 
+# A /usr install, as a distribution's or `sudo cmake --install build --prefix /usr` makes it.
+case_install_usr() {
+  DESTDIR="$WORK/root" cmake --install "$BUILD_DIR" --prefix /usr >"$WORK/install.log" 2>&1 ||
+    fail "cmake --install: $(tail -n3 "$WORK/install.log")"
+  expect_layout "$WORK/root/usr" usr
+  expect_runs "$WORK/root/usr"
+  expect_runs "$WORK/root/usr" "$hack_link"
+}
+
+# lintian's verdict, one tag a line; errors fail the test, and so do warnings but those that
+# only a package uploaded to Debian itself would have to mend.
+expect_lintian_clean() {
+  local deb=$1 report
+  report=$(lintian --tag-display-limit 0 "$deb" 2>"$WORK/lintian.err") ||
+    fail "lintian: $(cat "$WORK/lintian.err") $report"
+  [ -n "${SHOTS_DIR:-}" ] && mkdir -p "$SHOTS_DIR" && echo "$report" >"$SHOTS_DIR/lintian.txt"
+  grep -E '^[EW]: ' <<<"$report" && fail "lintian reports errors or warnings"
+  return 0
+}
+
 case_package() {
-  cpack -G DEB -B "$WORK/pkg" --config "$BUILD_DIR/CPackConfig.cmake" >"$WORK/cpack.log" 2>&1 ||
-    fail "cpack: $(tail -n3 "$WORK/cpack.log")"
-  local deb="$WORK/pkg/gladewend_1.0_$(dpkg --print-architecture).deb"
-  [ -f "$deb" ] || fail "no $deb; made: $(ls "$WORK/pkg")"
+  local out
+  out=$("$SOURCE_DIR/script/package" "$PACKAGE_DIR" 2>"$WORK/package.err") ||
+    fail "script/package: $(tail -n5 "$WORK/package.err")"
+  local deb="$PACKAGE_DIR/gladewend_1.0_$(dpkg --print-architecture).deb"
+  [ "$out" = "$deb" ] || fail "script/package printed '$out', expected $deb"
+  expect_lintian_clean "$deb"
   local depends
   depends=$(dpkg-deb -f "$deb" Depends)
   for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libx11-6 libxext6; do
@@ -94,10 +132,23 @@ case_package() {
   done
   dpkg-deb -f "$deb" Recommends | grep -qw hicolor-icon-theme || fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
   dpkg-deb -f "$deb" Maintainer | grep -Eq '^[^<]+ <[^@>]+@[^>]+>$' || fail "Maintainer: $(dpkg-deb -f "$deb" Maintainer)"
+  dpkg-deb -f "$deb" Suggests | grep -q xfce4-screensaver && fail "Suggests names a package Debian does not have"
+  dpkg-deb -f "$deb" Description | awk 'length > 79 { bad = 1 } END { exit bad }' ||
+    fail "description lines of 80 columns or more"
   dpkg-deb -x "$deb" "$WORK/root" || fail "cannot unpack $deb"
-  expect_layout "$WORK/root/usr"
+  expect_layout "$WORK/root/usr" usr
   expect_desktop_files "$WORK/root/usr"
   expect_runs "$WORK/root/usr"
+  expect_runs "$WORK/root/usr" "$hack_link"
+  expect_hardened "$WORK/root/usr/libexec/gladewend/gladewend"
+}
+
+# Built with Debian's flags: fortified libc calls, read-only relocations bound at start.
+expect_hardened() {
+  readelf -d "$1" | grep -q 'BIND_NOW' || fail "the program is not linked with -z now"
+  readelf -lW "$1" | grep -q 'GNU_RELRO' || fail "the program is not linked with -z relro"
+  readelf -sW --dyn-syms "$1" | grep -q '__[a-z]*_chk@' || fail "the program calls no fortified libc function"
+  readelf -sW --dyn-syms "$1" | grep -q '__stack_chk_fail@' || fail "the program has no stack protector"
 }
 
 "case_$1"

@@ -121,12 +121,18 @@ case_missing_plate() {
   [ "$(cat "$WORK/stderr")" = "plate.png not found beside the program" ] || fail "message: $(cat "$WORK/stderr")"
 }
 
+# Exactly one line, the program's own: no display library may complain first, also where no
+# XDG_RUNTIME_DIR tells where a Wayland compositor would listen.
 case_no_display() {
-  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$GLADEWEND" --windowed >"$WORK/stdout" 2>"$WORK/stderr" &&
-    fail "ran without a display"
-  # A display library may complain first; the program's own word is one line, and the last.
-  tail -n1 "$WORK/stderr" | grep -q "^no display available: " || fail "message: $(cat "$WORK/stderr")"
-  [ "$(grep -c "display" "$WORK/stderr")" -eq 1 ] || fail "more than one line of ours"
+  local runtime
+  for runtime in "-u XDG_RUNTIME_DIR" "XDG_RUNTIME_DIR=$WORK"; do
+    # shellcheck disable=SC2086
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER $runtime "$GLADEWEND" --windowed >"$WORK/stdout" 2>"$WORK/stderr" &&
+      fail "ran without a display ($runtime)"
+    [ "$(wc -l <"$WORK/stderr")" -eq 1 ] && grep -q "^no display available: " "$WORK/stderr" ||
+      fail "stderr with $runtime: $(cat "$WORK/stderr")"
+  done
+  return 0
 }
 
 "case_$1"

@@ -7,6 +7,9 @@
 //                                until SIGTERM and print "keys K buttons B motions M" received
 //   xprobe blank-after SECONDS   make the X server blank the screen after SECONDS idle
 //   xprobe blanked               print "yes" when the server's screen saver is on, else "no"
+//   xprobe end-hack PID WINDOW term-first|destroy-first
+//                                end a hack as a daemon does: SIGTERM to PID and WINDOW
+//                                destroyed, back to back in the order given
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -14,6 +17,8 @@
 #include <png.h>
 
 #include <poll.h>
+
+#include <sys/types.h>
 
 #include <csignal>
 #include <cstdio>
@@ -151,10 +156,30 @@ int blanked(Display* d) {
   return 0;
 }
 
+// Any client may destroy any window but the root; the daemon's stand-in keeps running.
+int end_hack(Display* d, const char* pid_text, const char* window_text, const std::string& order) {
+  Window w = 0;
+  char* end = nullptr;
+  const long pid = std::strtol(pid_text, &end, 10);
+  if (!*pid_text || *end || pid <= 0) return fail(std::string("bad pid ") + pid_text);
+  if (!parse_window(window_text, &w)) return fail(std::string("bad window id ") + window_text);
+  if (order != "term-first" && order != "destroy-first") return fail("bad order " + order);
+  const auto destroy = [&] {
+    XDestroyWindow(d, w);
+    XFlush(d);
+  };
+  if (order == "destroy-first") destroy();
+  if (kill(static_cast<pid_t>(pid), SIGTERM) != 0) return fail("cannot signal " + std::string(pid_text));
+  if (order == "term-first") destroy();
+  XSync(d, False);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return fail("usage: xprobe close WINDOW | shot FILE [WINDOW] | create WxH | blank-after S | blanked");
+  if (argc < 2) return fail("usage: xprobe close WINDOW | shot FILE [WINDOW] | create WxH | blank-after S | blanked | "
+                     "end-hack PID WINDOW ORDER");
   Display* d = XOpenDisplay(nullptr);
   if (!d) return fail("cannot open the X display");
   const std::string verb = argv[1];
@@ -170,6 +195,8 @@ int main(int argc, char** argv) {
     rc = (argc > 3 && !parse_window(argv[3], &w)) ? fail(std::string("bad window id ") + argv[3]) : shot(d, argv[2], w);
   } else if (verb == "create") {
     rc = create(d, argv[2]);
+  } else if (verb == "end-hack") {
+    rc = argc == 5 ? end_hack(d, argv[2], argv[3], argv[4]) : fail("end-hack needs PID WINDOW ORDER");
   } else if (verb == "blank-after") {
     rc = blank_after(d, argv[2]);
   } else {
