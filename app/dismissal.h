@@ -1,6 +1,7 @@
 #pragma once
 // When the saver ends: a key or button press, a close request, or a pointer movement of more
-// than 6 pixels on either axis from the first position seen after the first 0.6 s.
+// than 6 pixels on either axis from the first position seen after the first 0.6 s. Positions are
+// on the desktop, whichever of the saver's windows the pointer is over.
 #include <optional>
 
 namespace gladewend {
@@ -8,13 +9,17 @@ namespace gladewend {
 struct InputEvent {
   enum class Kind { KeyDown, ButtonDown, Motion, Quit, Other };
   Kind kind;
-  int x = 0, y = 0;  // pointer position in window pixels, for Motion
+  int x = 0, y = 0;  // pointer position in desktop pixels, for Motion
 };
 
 struct PointerPos {
   int x, y;
   bool operator==(const PointerPos&) const = default;
 };
+
+// A position in a window's pixels on the desktop, given the window's top-left corner there.
+// Sums beyond the range of int are held at its ends.
+PointerPos on_desktop(PointerPos window_origin, PointerPos in_window);
 
 class DismissalWatch {
  public:

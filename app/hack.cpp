@@ -24,11 +24,11 @@ int run_hack(const HackTarget& target) {
     // A daemon sends SIGTERM and destroys the window at the same moment, in either order: the
     // flag is read before and after every draw, and a window gone is an end like the signal.
     ride({
-        .screen =
+        .screens =
             [&] {
               SDL_Surface* s = window.surface();
               if (!s) throw RunEnded{};
-              return s;
+              return std::vector<RideScreen>{{0, s}};
             },
         .keep_running =
             [](double) {

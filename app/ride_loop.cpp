@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
 
 #include "constants.h"
+#include "failure.h"
 #include "frame_delta.h"
 #include "frame_limiter.h"
+#include "ride_plate.h"
 #include "scene.h"
 
 namespace gladewend {
@@ -27,6 +30,39 @@ double steady_seconds() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+bool fits(const Scene& scene, const SDL_Surface* screen) {
+  return scene.w == screen->w && scene.h == screen->h &&
+         scene.plate.img->format->format == view_format_for(screen->format->format);
+}
+
+// One scene per screen id, built from the run's one plate. Scenes whose screen is gone are
+// dropped; a screen of a new size or format gets a new scene.
+class Scenes {
+ public:
+  explicit Scenes(SharedPlate plate) : plate_(std::move(plate)) {}
+
+  // Makes the scenes match `screens`.
+  void follow(const std::vector<RideScreen>& screens) {
+    std::map<int, std::unique_ptr<Scene>> kept;
+    for (const RideScreen& s : screens) {
+      auto it = scenes_.find(s.id);
+      if (it != scenes_.end() && fits(*it->second, s.surface)) kept[s.id] = std::move(it->second);
+      else kept[s.id] = std::make_unique<Scene>(plate_, s.surface->w, s.surface->h, s.surface->format->format);
+    }
+    scenes_ = std::move(kept);
+  }
+
+  // Every screen's frame for time t; the same t and frame delta for all.
+  void step(const std::vector<RideScreen>& screens, double t) {
+    follow(screens);
+    for (const RideScreen& s : screens) scenes_.at(s.id)->step(s.surface, t);
+  }
+
+ private:
+  SharedPlate plate_;
+  std::map<int, std::unique_ptr<Scene>> scenes_;
+};
+
 }  // namespace
 
 void ride(const RideOutput& out) {
@@ -36,9 +72,11 @@ void ride(const RideOutput& out) {
   // the frame itself: with it, the saver at 1920x1080 took half a core. Must precede the first
   // request for a window's surface.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_Surface* screen = out.screen();
-  auto scene = std::make_unique<Scene>(screen->w, screen->h, screen->format->format);
-  // Created after the scene, so loading the plate counts into neither the first delta nor t.
+  std::vector<RideScreen> screens = out.screens();
+  if (screens.empty()) throw Failure("nothing to show the ride on");
+  Scenes scenes(load_plate_beside_program(screens.front().surface->format->format));
+  scenes.follow(screens);
+  // Created after the scenes, so loading the plate counts into neither the first delta nor t.
   FrameLimiter limiter;
   const double start = wall_seconds();
   const double steady_start = steady_seconds();
@@ -47,10 +85,7 @@ void ride(const RideOutput& out) {
     _dt = std::min(static_cast<double>(limiter.tick(FPS)) / 1000.0, MAX_FRAME_DELTA);
     const double t = wall_seconds() - start;
     running = out.keep_running(steady_seconds() - steady_start);
-    screen = out.screen();
-    if (screen->w != scene->w || screen->h != scene->h)
-      scene = std::make_unique<Scene>(screen->w, screen->h, screen->format->format);
-    scene->step(screen, t);
+    scenes.step(out.screens(), t);
     out.present();
   }
 }

@@ -1,21 +1,30 @@
 #pragma once
 // The frame loop shared by the saver and hack mode: at most FPS frames per second, the frame
-// delta from the frame limiter, the frame time from the wall clock, one Scene at the size of
-// whatever shows the ride.
+// delta from the frame limiter, the frame time from the wall clock, one Scene for each surface
+// that shows the ride, all stepped with the same t and delta. The plate is loaded once per run.
 #include <SDL.h>
 
 #include <functional>
+#include <vector>
 
 namespace gladewend {
 
+// One surface that shows the ride, and who it belongs to: a ride keeps its Scene (and with it its
+// motes) from frame to frame for as long as the same `id` comes back at the same size.
+struct RideScreen {
+  int id;
+  SDL_Surface* surface;
+};
+
 struct RideOutput {
-  // The surface for the coming frame. Its size may change between frames (a window resized
-  // by someone else); the scene is then built anew for the new size.
-  std::function<SDL_Surface*()> screen;
+  // The surfaces for the coming frame. Their number and sizes may change between frames (a
+  // monitor plugged in or out, a window resized by someone else); a scene is then built for each
+  // new one, and dropped with its surface. At the start there is at least one.
+  std::function<std::vector<RideScreen>()> screens;
   // Looks at whatever can end the run; false makes this frame the last. Given the seconds since
   // the run started on a monotonic clock, which, unlike the frame time, no clock step moves.
   std::function<bool(double since_start)> keep_running;
-  // Shows the frame just drawn.
+  // Shows the frame just drawn on every surface.
   std::function<void()> present;
 };
 

@@ -6,15 +6,12 @@
 #include "dismissal.h"
 #include "failure.h"
 #include "ride_loop.h"
+#include "saver_windows.h"
 #include "sdl_session.h"
 
 namespace gladewend {
 
 namespace {
-
-constexpr const char* CAPTION = "Glade Wend — 583 Software";
-constexpr int WINDOW_W = 1100, WINDOW_H = 640;  // pixels
-constexpr int WINDOW_X = 60, WINDOW_Y = 40;     // pixels from the desktop's top-left corner
 
 // SDL falls back to drivers that show nothing when no display is reachable; a saver there
 // would run unseen forever. Such a driver is used only when asked for by name.
@@ -26,31 +23,31 @@ void require_visible_display() {
                   "' driver); is DISPLAY or WAYLAND_DISPLAY set?");
 }
 
-WindowPtr open_display(bool windowed) {
-  SDL_Window* window = nullptr;
-  if (windowed) {
-    setenv("SDL_VIDEO_WINDOW_POS", "60,40", 1);
-    window = SDL_CreateWindow(CAPTION, WINDOW_X, WINDOW_Y, WINDOW_W, WINDOW_H, 0);
-  } else {
-    SDL_DisplayMode desktop;
-    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) sdl_failure("cannot read the desktop's size");
-    // Covers the desktop at its current mode rather than switching video modes.
-    window = SDL_CreateWindow(CAPTION, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, desktop.w,
-                              desktop.h, SDL_WINDOW_FULLSCREEN_DESKTOP);
-  }
-  if (!window) sdl_failure("cannot open the display");
-  SDL_SetWindowTitle(window, CAPTION);
-  return WindowPtr(window);
-}
-
-InputEvent classify(const SDL_Event& e) {
+// Pointer positions are taken on the desktop, so that a move from one monitor's window into the
+// next counts like any other. Motion in a window that is no longer ours counts as nothing.
+InputEvent classify(const SDL_Event& e, const SaverWindows& windows) {
   switch (e.type) {
     case SDL_KEYDOWN: return {InputEvent::Kind::KeyDown};
     case SDL_MOUSEBUTTONDOWN: return {InputEvent::Kind::ButtonDown};
-    case SDL_MOUSEMOTION: return {InputEvent::Kind::Motion, e.motion.x, e.motion.y};
+    case SDL_MOUSEMOTION:
+      if (const auto origin = windows.origin(e.motion.windowID)) {
+        const PointerPos at = on_desktop(*origin, {e.motion.x, e.motion.y});
+        return {InputEvent::Kind::Motion, at.x, at.y};
+      }
+      return {InputEvent::Kind::Other};
     case SDL_QUIT: return {InputEvent::Kind::Quit};
+    // With several windows SDL reports a closed one only as a window event.
+    case SDL_WINDOWEVENT:
+      return {e.window.event == SDL_WINDOWEVENT_CLOSE ? InputEvent::Kind::Quit : InputEvent::Kind::Other};
     default: return {InputEvent::Kind::Other};
   }
+}
+
+// Events that may mean the desktop's displays changed.
+bool displays_may_have_changed(const SDL_Event& e) {
+  if (e.type == SDL_DISPLAYEVENT) return true;
+  return e.type == SDL_WINDOWEVENT &&
+         (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED);
 }
 
 }  // namespace
@@ -61,21 +58,21 @@ int run_saver(bool windowed) {
   SdlSession sdl;
   require_visible_display();
   SDL_ShowCursor(SDL_DISABLE);
-  WindowPtr window = open_display(windowed);
+  SaverWindows windows(windowed);
   DismissalWatch watch;
   ride({
-      // A window manager may resize the window after it opened; the ride follows the new size.
-      .screen = [&] { return window_surface(window.get()); },
+      .screens = [&] { return windows.screens(); },
       .keep_running =
           [&](double since_start) {
             SDL_Event e;
-            while (SDL_PollEvent(&e)) watch.handle(classify(e), since_start);
+            while (SDL_PollEvent(&e)) {
+              if (displays_may_have_changed(e)) windows.check_displays_soon();
+              watch.handle(classify(e, windows), since_start);
+            }
+            windows.follow_displays();
             return watch.running;
           },
-      .present =
-          [&] {
-            if (SDL_UpdateWindowSurface(window.get()) != 0) sdl_failure("cannot present the frame");
-          },
+      .present = [&] { windows.present(); },
   });
   return 0;
 }

@@ -5,7 +5,9 @@
 # over the same seconds, and the saver's peak resident memory (VmHWM, read just before a key
 # press ends it). Then the same for the hack drawing on the root window (-root), as a daemon
 # runs it, ended by SIGTERM; then the peak resident memory of a default capture run at
-# 1920x1080, from /usr/bin/time -v.
+# 1920x1080, from /usr/bin/time -v. Last, on a real Xorg with the dummy driver (as root only),
+# the saver on one monitor of 1920x1080, on one of 1280x720, and on both side by side, each
+# measured the same way, with the sum of the two single ones beside the pair's figure.
 # Environment: GLADEWEND (the program, default build-bench/gladewend), SAVER_SECONDS (30).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,12 +20,14 @@ for tool in Xvfb xdotool /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "saver_cpu: $tool is missing; run script/bootstrap" >&2; exit 1; }
 done
 
+source tests/e2e/xorg_dummy.sh
 work=$(mktemp -d)
 xvfb_pid="" saver_pid="" hack_pid=""
 cleanup() {
   [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null
   [ -n "$hack_pid" ] && kill "$hack_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  xorg_dummy_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -42,13 +46,13 @@ cpu_ticks() {
   echo $((f[11] + f[12]))
 }
 
-# Watches process $1 and the X server for $seconds; sets CPU and XCPU (percent of one core over
-# that wall-clock time) and HWM (the process's peak resident memory so far, in MiB).
+# Watches process $1 and the X server ($server_pid) for $seconds; sets CPU and XCPU (percent of
+# one core over that wall-clock time) and HWM (the process's peak resident memory so far, in MiB).
 measure() {
   local ticks0 x0 t0 ticks1 x1 t1 hz
-  ticks0=$(cpu_ticks "$1") x0=$(cpu_ticks "$xvfb_pid") t0=$(date +%s.%N)
+  ticks0=$(cpu_ticks "$1") x0=$(cpu_ticks "$server_pid") t0=$(date +%s.%N)
   sleep "$seconds"
-  ticks1=$(cpu_ticks "$1") x1=$(cpu_ticks "$xvfb_pid") t1=$(date +%s.%N)
+  ticks1=$(cpu_ticks "$1") x1=$(cpu_ticks "$server_pid") t1=$(date +%s.%N)
   hz=$(getconf CLK_TCK)
   CPU=$(awk -v d=$((ticks1 - ticks0)) -v hz="$hz" -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", 100 * d / hz / (b - a) }')
   XCPU=$(awk -v d=$((x1 - x0)) -v hz="$hz" -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", 100 * d / hz / (b - a) }')
@@ -64,25 +68,34 @@ done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"
 
-"$prog" >"$work/saver.out" 2>&1 &
-saver_pid=$!
-timeout 20 xdotool search --sync --onlyvisible --name "Glade Wend" >/dev/null 2>&1 ||
-  fail "the saver's window did not appear: $(cat "$work/saver.out")"
-sleep "$settle"
+# Runs the full-screen saver until it shows $1 windows, measures it, and ends it with a key.
+measure_saver() {
+  "$prog" >"$work/saver.out" 2>&1 &
+  saver_pid=$!
+  local shown=0
+  for _ in $(seq 200); do
+    shown=$({ xdotool search --onlyvisible --name "Glade Wend" 2>/dev/null || true; } | wc -l)
+    [ "$shown" -ge "$1" ] && break
+    sleep 0.1
+  done
+  [ "$shown" -eq "$1" ] || fail "the saver showed $shown windows, not $1: $(cat "$work/saver.out")"
+  sleep "$settle"
+  measure "$saver_pid"
+  xdotool key q
+  for _ in $(seq 100); do
+    kill -0 "$saver_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$saver_pid" 2>/dev/null && fail "the saver did not end at a key press"
+  local status=0
+  wait "$saver_pid" || status=$?
+  saver_pid=""
+  [ "$status" -eq 0 ] || fail "the saver ended with status $status: $(cat "$work/saver.out")"
+}
 
-measure "$saver_pid"
+server_pid=$xvfb_pid
+measure_saver 1
 saver_line="saver, full screen 1920x1080 at 30 fps under Xvfb, $seconds s: CPU $CPU % of one core (the X server $XCPU %); peak RSS $HWM MiB"
-
-xdotool key q
-for _ in $(seq 100); do
-  kill -0 "$saver_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$saver_pid" 2>/dev/null && fail "the saver did not end at a key press"
-status=0
-wait "$saver_pid" || status=$?
-saver_pid=""
-[ "$status" -eq 0 ] || fail "the saver ended with status $status: $(cat "$work/saver.out")"
 
 env -u XSCREENSAVER_WINDOW "$prog" -root >"$work/hack.out" 2>&1 &
 hack_pid=$!
@@ -101,8 +114,32 @@ hack_pid=""
 capture_kb=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/capture.time")
 capture_s=$(awk -F': ' '/Elapsed \(wall clock\)/ { print $2 }' "$work/capture.time")
 
+kill "$xvfb_pid"
+wait "$xvfb_pid" 2>/dev/null || true
+xvfb_pid=""
+
+# Several monitors: Xorg's dummy driver with two RandR outputs, which Xvfb cannot show.
+monitor_lines=()
+if [ "$(id -u)" -ne 0 ]; then
+  monitor_lines+=("monitors: skipped; Xorg with the dummy driver needs root")
+else
+  xorg_dummy_start "$work/xorg" || fail "Xorg did not start"
+  server_pid=$XORG_PID
+  declare -A cpu
+  for layout in "1920x1080" "1280x720" "1920x1080 1280x720"; do
+    xorg_dummy_layout $layout >/dev/null || fail "xrandr could not set $layout"
+    set -- $layout
+    measure_saver $#
+    cpu[$layout]=$CPU
+    monitor_lines+=("saver on $(sed 's/ / + /' <<<"$layout") (Xorg dummy), $seconds s: CPU $CPU % of one core (the X server $XCPU %); peak RSS $HWM MiB")
+  done
+  monitor_lines+=("$(awk -v a="${cpu[1920x1080]}" -v b="${cpu[1280x720]}" -v both="${cpu[1920x1080 1280x720]}" 'BEGIN {
+    printf "two monitors: %.1f %% against %.1f %% for the two rides alone (ratio %.2f)", both, a + b, both / (a + b) }')")
+fi
+
 echo "$saver_line"
 echo "$hack_line"
 awk -v cap="$capture_kb" -v caps="$capture_s" 'BEGIN {
   printf "capture 1920x1080, default 14 s (840 frames, 5 PNGs), %s wall: peak RSS %.1f MiB\n", caps, cap / 1024
 }'
+printf "%s\n" "${monitor_lines[@]}"

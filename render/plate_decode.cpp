@@ -46,7 +46,7 @@ const char* sdl_image_type(PlateType type) {
 
 }  // namespace
 
-SurfacePtr decode_plate(const PlateFile& plate, const std::filesystem::path& path) {
+SurfacePtr decode_guarded_plate(const PlateFile& plate, const std::filesystem::path& path) {
   if (plate.header.type == PlateType::Png) return decode_png(plate, path);
   // The type is the one the guard read, so SDL_image never picks a decoder of its own.
   SDL_RWops* rw = SDL_RWFromConstMem(plate.bytes.data(), static_cast<int>(plate.bytes.size()));

@@ -9,6 +9,6 @@
 namespace gladewend {
 
 // The plate's pixels, in whatever format the decoder gives; a Failure when they cannot be read.
-SurfacePtr decode_plate(const PlateFile& plate, const std::filesystem::path& path);
+SurfacePtr decode_guarded_plate(const PlateFile& plate, const std::filesystem::path& path);
 
 }  // namespace gladewend

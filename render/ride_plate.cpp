@@ -31,19 +31,27 @@ Uint32 view_format_for(Uint32 screen_format) {
   return SDL_PIXELFORMAT_RGB888;
 }
 
-SurfacePtr load_plate(const std::filesystem::path& path, Uint32 format) {
-  SurfacePtr decoded;
-  {
-    // The guard comes right before the one decode: nothing unchecked reaches a decoder.
-    const PlateFile plate = read_guarded_plate(path);
-    decoded = decode_plate(plate, path);
-  }  // the file's bytes go before the conversion makes its copy
+SurfacePtr decode_plate(const std::filesystem::path& path) {
+  // The guard comes right before the one decode: nothing unchecked reaches a decoder.
+  SurfacePtr decoded = decode_guarded_plate(read_guarded_plate(path), path);
   check_plate_size(path, decoded->w, decoded->h);
-  // Conversion copies without blending, so a plate's own alpha is dropped, not applied.
-  SurfacePtr img(SDL_ConvertSurfaceFormat(decoded.get(), format, 0));
-  if (!img) sdl_failure("cannot convert plate " + path.string());
+  return decoded;
+}
+
+namespace {
+
+// Conversion copies without blending, so a plate's own alpha is dropped, not applied.
+SurfacePtr convert_plate(SDL_Surface* plate, Uint32 format, const std::string& what) {
+  SurfacePtr img(SDL_ConvertSurfaceFormat(plate, format, 0));
+  if (!img) sdl_failure("cannot convert plate " + what);
   SDL_SetSurfaceBlendMode(img.get(), SDL_BLENDMODE_NONE);
   return img;
+}
+
+}  // namespace
+
+SurfacePtr load_plate(const std::filesystem::path& path, Uint32 format) {
+  return convert_plate(decode_plate(path).get(), format, path.string());
 }
 
 namespace {
@@ -56,12 +64,19 @@ std::filesystem::path plate_beside_program() {
 
 }  // namespace
 
+SharedPlate load_plate_beside_program(Uint32 screen_format) {
+  return load_plate(plate_beside_program(), view_format_for(screen_format));
+}
+
 RidePlate::RidePlate(int w_, int h_, Uint32 screen_format)
     : RidePlate(plate_beside_program(), w_, h_, screen_format) {}
 
-RidePlate::RidePlate(const std::filesystem::path& plate_path, int w_, int h_, Uint32 screen_format) {
+RidePlate::RidePlate(const std::filesystem::path& plate_path, int w_, int h_, Uint32 screen_format)
+    : RidePlate(SharedPlate(load_plate(plate_path, view_format_for(screen_format))), w_, h_, screen_format) {}
+
+RidePlate::RidePlate(const SharedPlate& plate, int w_, int h_, Uint32 screen_format) {
   const Uint32 format = view_format_for(screen_format);
-  img = load_plate(plate_path, format);
+  img = plate->format->format == format ? plate : SharedPlate(convert_plate(plate.get(), format, "in memory"));
   const SDL_PixelFormat* f = img->format;
   scaler_.set_padding(padding_byte(f->Rmask | f->Gmask | f->Bmask | f->Amask, SDL_BYTEORDER == SDL_LIL_ENDIAN));
   pw = img->w;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 
 #include "geometry.h"
 #include "scaler.h"
@@ -18,9 +19,13 @@ struct ViewImage {
   SDL_Rect rect;
 };
 
+// The plate, decoded once per run and converted to a view format. Its pixels are never written
+// after loading, so every plate layer of the run may read the same ones.
+using SharedPlate = std::shared_ptr<SDL_Surface>;
+
 class RidePlate {
  public:
-  SurfacePtr img;  // the plate, opaque, in the pixel format the view is drawn in
+  SharedPlate img;  // the plate, opaque, in the pixel format the view is drawn in
   int pw, ph;      // plate pixels
   int w, h;        // screen pixels
   double s;        // screen pixels per plate pixel at zoom 1
@@ -32,6 +37,9 @@ class RidePlate {
   RidePlate(int w, int h, Uint32 screen_format);
   // The same with the painting at `plate_path`, wherever it is.
   RidePlate(const std::filesystem::path& plate_path, int w, int h, Uint32 screen_format);
+  // The same with a plate already loaded: shared as it is when it is in this screen's view format,
+  // else converted once more from memory. The file is not read again.
+  RidePlate(const SharedPlate& plate, int w, int h, Uint32 screen_format);
 
   Bob _bob(double t) const;
   // The view at zoom z for time t. Given `into` (a w × h surface in the plate's format, such as
@@ -56,8 +64,15 @@ class RidePlate {
   void blend_veil(SDL_Surface* screen, int opacity);
 };
 
+// Reads and decodes the plate file at `path`, as it is: the one place a plate file is read.
+SurfacePtr decode_plate(const std::filesystem::path& path);
+
 // Loads and converts the plate at `path` into `format` (a 32-bit format without alpha).
 SurfacePtr load_plate(const std::filesystem::path& path, Uint32 format);
+
+// The plate beside the program (or the package's copy), loaded for screens of `screen_format`;
+// stops the program when there is none.
+SharedPlate load_plate_beside_program(Uint32 screen_format);
 
 // The 32-bit format without alpha that the plate and the view use for a given screen format.
 Uint32 view_format_for(Uint32 screen_format);

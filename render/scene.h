@@ -17,6 +17,8 @@ class Scene {
   Scene(int w, int h, Uint32 screen_format);
   // The same with the painting at `plate_path` instead of the one beside the program.
   Scene(const std::filesystem::path& plate_path, int w, int h, Uint32 screen_format);
+  // The same with a plate loaded once for the run and shared with the run's other scenes.
+  Scene(const SharedPlate& plate, int w, int h, Uint32 screen_format);
 
   void step(SDL_Surface* screen, double t);
 };

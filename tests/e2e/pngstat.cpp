@@ -3,16 +3,58 @@
 //   pngstat FILE X Y              "r g b" of one pixel
 //   pngstat FILE near R G B TOL   "NEAR BELOW TOTAL": pixels within TOL of (R, G, B) on every
 //                                 channel, and pixels darker than it by more than TOL on any
+//   pngstat FILE region X Y W H   "stddev bright_x bright_y hash" of that rectangle: stddev as
+//                                 above; where its brightest cell of an 8 × 8 grid lies, as
+//                                 fractions of its width and height (the cell's centre); and a
+//                                 hash of its pixels, which tells two frames apart
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
+
+namespace {
+
+double stddev_of(const std::vector<double>& sum, const std::vector<double>& sq, double n) {
+  double variance = 0;  // mean of the three channels' variances
+  for (int c = 0; c < 3; ++c) variance += std::max(0.0, sq[c] / n - (sum[c] / n) * (sum[c] / n)) / 3;
+  return std::sqrt(variance);
+}
+
+int region(const std::vector<unsigned char>& px, long w, long h, char** at) {
+  const long x0 = std::atol(at[0]), y0 = std::atol(at[1]), rw = std::atol(at[2]), rh = std::atol(at[3]);
+  if (x0 < 0 || y0 < 0 || rw < 8 || rh < 8 || x0 + rw > w || y0 + rh > h) {
+    std::fprintf(stderr, "pngstat: region %ldx%ld at %ld,%ld is not inside the %ldx%ld image\n", rw, rh, x0, y0, w, h);
+    return 1;
+  }
+  constexpr int GRID = 8;
+  std::vector<double> sum(3), sq(3), cells(GRID * GRID);
+  std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
+  for (long y = y0; y < y0 + rh; ++y)
+    for (long x = x0; x < x0 + rw; ++x) {
+      const unsigned char* p = &px[(y * w + x) * 3];
+      for (int c = 0; c < 3; ++c) {
+        sum[c] += p[c];
+        sq[c] += double(p[c]) * p[c];
+        hash = (hash ^ p[c]) * 1099511628211ull;
+      }
+      cells[((y - y0) * GRID / rh) * GRID + (x - x0) * GRID / rw] += p[0] + p[1] + p[2];
+    }
+  const long best = std::max_element(cells.begin(), cells.end()) - cells.begin();
+  std::printf("%.1f %.3f %.3f %016llx\n", stddev_of(sum, sq, double(rw) * rh), (best % GRID + 0.5) / GRID,
+              (best / GRID + 0.5) / GRID, static_cast<unsigned long long>(hash));
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2 && argc != 4 && argc != 7) {
-    std::fprintf(stderr, "usage: pngstat FILE [X Y | near R G B TOL]\n");
+    std::fprintf(stderr, "usage: pngstat FILE [X Y | near R G B TOL | region X Y W H]\n");
     return 2;
   }
   png_image image{};
@@ -28,6 +70,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const long w = image.width, h = image.height;
+  if (argc == 7 && std::string(argv[2]) == "region") return region(px, w, h, argv + 3);
   if (argc == 7) {
     const int want[3] = {std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])};
     const int tol = std::atoi(argv[6]);

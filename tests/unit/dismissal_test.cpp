@@ -63,6 +63,33 @@ INSTANTIATE_TEST_SUITE_P(
         DismissCase{"far_off_window", {motion(-2147483647, 0, 1.0), motion(2147483647, 0, 1.1)}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Two monitors side by side, each with its own window: 1920 wide at (0, 0), then one at (1920, 0).
+// The pointer crosses the border between them.
+constexpr PointerPos LEFT{0, 0}, RIGHT{1920, 0};
+
+Timed motion_in(PointerPos window, int x, int y, double t) {
+  const PointerPos at = on_desktop(window, {x, y});
+  return motion(at.x, at.y, t);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AcrossMonitors, Dismissal,
+    ::testing::Values(
+        DismissCase{"border_crossed_by_7px", {motion_in(LEFT, 1916, 500, 1.0), motion_in(RIGHT, 3, 500, 1.1)}, false},
+        DismissCase{"border_crossed_by_6px", {motion_in(LEFT, 1916, 500, 1.0), motion_in(RIGHT, 2, 500, 1.1)}, true},
+        DismissCase{"back_and_forth_within_6px",
+                    {motion_in(RIGHT, 1, 300, 1.0), motion_in(LEFT, 1916, 304, 1.1), motion_in(RIGHT, 6, 297, 1.2)},
+                    true},
+        // The same window-local position on the other monitor is a move of a whole monitor's width.
+        DismissCase{"same_local_position_other_monitor", {motion_in(LEFT, 5, 5, 1.0), motion_in(RIGHT, 5, 5, 1.1)}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Dismissal, DesktopPositionsAreHeldInRange) {
+  EXPECT_EQ(on_desktop({1920, -40}, {12, 7}), (PointerPos{1932, -33}));
+  EXPECT_EQ(on_desktop({2147483000, 0}, {1000, 0}).x, 2147483647);
+  EXPECT_EQ(on_desktop({0, -2147483000}, {0, -1000}).y, -2147483647 - 1);
+}
+
 TEST(Dismissal, ReferenceIsTheFirstPositionAfterTheGuard) {
   DismissalWatch watch;
   watch.handle({Kind::Motion, 5, 5}, 0.6);

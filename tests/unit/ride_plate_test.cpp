@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <vector>
 
 #include "failure.h"
 #include "plate_fixture.h"
@@ -119,6 +122,47 @@ TEST_F(RidePlateTest, FocusBeforeTheFirstViewIsThePlateStretched) {
   EXPECT_DOUBLE_EQ(layer.focus().x, 320);
   EXPECT_DOUBLE_EQ(layer.focus().y, 0.17 * 360);
   EXPECT_DOUBLE_EQ(layer.s, 8.0);
+}
+
+// The bytes of a screen's w × h pixels, row by row without the pitch's padding.
+std::vector<Uint8> frame_bytes(SDL_Surface* s) {
+  std::vector<Uint8> out;
+  const int row = s->w * s->format->BytesPerPixel;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+    out.insert(out.end(), p, p + row);
+  }
+  return out;
+}
+
+// One decoded plate serves the rides of several displays: no layer copies or re-reads it.
+TEST_F(RidePlateTest, LayersSharingOnePlateDrawWhatLayersOfTheirOwnDraw) {
+  write_plate(plate, 240, 180, [](int x, int y) { return SDL_Color{Uint8(x), Uint8(y), Uint8(x ^ y), 255}; });
+  const SharedPlate shared = load_plate(plate, view_format_for(SDL_PIXELFORMAT_RGB888));
+  const std::vector<std::pair<int, int>> sizes{{192, 108}, {128, 72}, {90, 120}};
+  std::vector<std::unique_ptr<RidePlate>> sharing, own;
+  for (auto [w, h] : sizes) {
+    sharing.push_back(std::make_unique<RidePlate>(shared, w, h, SDL_PIXELFORMAT_RGB888));
+    own.push_back(std::make_unique<RidePlate>(plate, w, h, SDL_PIXELFORMAT_RGB888));
+    EXPECT_EQ(sharing.back()->img->pixels, shared->pixels);
+  }
+  std::filesystem::remove(plate);  // what the sharing layers show no longer depends on the file
+  for (double t : {0.0, 9.5, 40.0, 42.0, 45.0}) {
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+      auto a = make_screen(sizes[i].first, sizes[i].second), b = make_screen(sizes[i].first, sizes[i].second);
+      EXPECT_EQ(sharing[i]->step(a.get(), t), own[i]->step(b.get(), t));
+      EXPECT_EQ(sharing[i]->crop, own[i]->crop);
+      ASSERT_EQ(frame_bytes(a.get()), frame_bytes(b.get())) << "t " << t << ", size " << i;
+    }
+  }
+  // A screen of another format gets a converted copy; the shared pixels stay as loaded.
+  const std::vector<Uint8> before(static_cast<const Uint8*>(shared->pixels),
+                                  static_cast<const Uint8*>(shared->pixels) + shared->pitch * shared->h);
+  RidePlate other(shared, 64, 36, SDL_PIXELFORMAT_BGR888);
+  EXPECT_NE(other.img->pixels, shared->pixels);
+  auto screen = make_screen(64, 36, SDL_PIXELFORMAT_BGR888);
+  other.step(screen.get(), 40);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), static_cast<const Uint8*>(shared->pixels)));
 }
 
 struct BadPlate {

@@ -1,0 +1,55 @@
+#include "desktop_displays.h"
+
+#include <SDL.h>
+#include <X11/extensions/Xrandr.h>
+
+#include <cstring>
+
+namespace gladewend {
+
+namespace {
+
+// RandR 1.5 is the first that lists monitors (a monitor may span several outputs).
+bool has_randr_monitors(Display* x) {
+  int event_base = 0, error_base = 0, major = 0, minor = 0;
+  if (!XRRQueryExtension(x, &event_base, &error_base) || !XRRQueryVersion(x, &major, &minor)) return false;
+  return major > 1 || (major == 1 && minor >= 5);
+}
+
+}  // namespace
+
+DesktopDisplays::DesktopDisplays() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) return;
+  x_ = XOpenDisplay(nullptr);
+  if (x_ && !has_randr_monitors(x_)) {
+    XCloseDisplay(x_);
+    x_ = nullptr;
+  }
+}
+
+DesktopDisplays::~DesktopDisplays() {
+  if (x_) XCloseDisplay(x_);
+}
+
+std::vector<DisplayRect> DesktopDisplays::now() const {
+  if (!x_) return sdl_displays();
+  int n = 0;
+  XRRMonitorInfo* monitors = XRRGetMonitors(x_, DefaultRootWindow(x_), True, &n);
+  std::vector<DisplayRect> out;
+  for (int i = 0; i < n; ++i) out.push_back({monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height});
+  if (monitors) XRRFreeMonitors(monitors);
+  return out;
+}
+
+std::vector<DisplayRect> sdl_displays() {
+  std::vector<DisplayRect> out;
+  const int n = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < n; ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(i, &r) == 0) out.push_back({r.x, r.y, r.w, r.h});
+  }
+  return out;
+}
+
+}  // namespace gladewend

@@ -1,0 +1,99 @@
+#include "saver_windows.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "failure.h"
+
+namespace gladewend {
+
+namespace {
+
+constexpr const char* CAPTION = "Glade Wend — 583 Software";
+constexpr int WINDOW_W = 1100, WINDOW_H = 640;  // pixels
+constexpr int WINDOW_X = 60, WINDOW_Y = 40;     // pixels from the desktop's top-left corner
+// How often the desktop's displays are read: a display that comes is covered within a second.
+constexpr Uint64 DISPLAY_POLL_MS = 500;
+
+WindowPtr checked(SDL_Window* window) {
+  if (!window) sdl_failure("cannot open the display");
+  SDL_SetWindowTitle(window, CAPTION);
+  return WindowPtr(window);
+}
+
+bool sdl_knows(const DisplayRect& rect) {
+  const auto known = sdl_displays();
+  return std::find(known.begin(), known.end(), rect) != known.end();
+}
+
+// Full screen on the display at `rect`: covers it at its current mode rather than switching
+// video modes. SDL places a full-screen window only on a display it knows; a display that came
+// after SDL started gets a borderless window of its exact rectangle, kept above the others.
+SDL_Window* window_on(const DisplayRect& r) {
+  const Uint32 flags = SDL_WINDOW_BORDERLESS | (sdl_knows(r) ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_ALWAYS_ON_TOP);
+  return SDL_CreateWindow(CAPTION, r.x, r.y, r.w, r.h, flags);
+}
+
+}  // namespace
+
+SaverWindows::SaverWindows(bool windowed) : windowed_(windowed) {
+  if (windowed) {
+    setenv("SDL_VIDEO_WINDOW_POS", "60,40", 1);
+    shown_.push_back({next_id_++, {WINDOW_X, WINDOW_Y, WINDOW_W, WINDOW_H},
+                      checked(SDL_CreateWindow(CAPTION, WINDOW_X, WINDOW_Y, WINDOW_W, WINDOW_H, 0))});
+    return;
+  }
+  std::vector<DisplayRect> displays = desktop_.now();
+  if (displays.empty()) displays = sdl_displays();
+  for (const DisplayRect& d : follow_layout({}, displays).open) shown_.push_back({next_id_++, d, checked(window_on(d))});
+  if (shown_.empty()) sdl_failure("cannot read the desktop's displays");
+  next_check_ = SDL_GetTicks64() + DISPLAY_POLL_MS;
+}
+
+void SaverWindows::open(const DisplayRect& rect) {
+  // A window that cannot be opened now is tried again at the next look at the displays; the
+  // other monitors ride on meanwhile.
+  if (SDL_Window* window = window_on(rect)) {
+    SDL_SetWindowTitle(window, CAPTION);
+    shown_.push_back({next_id_++, rect, WindowPtr(window)});
+  }
+}
+
+std::vector<RideScreen> SaverWindows::screens() const {
+  std::vector<RideScreen> out;
+  for (const Shown& s : shown_) out.push_back({s.id, window_surface(s.window.get())});
+  return out;
+}
+
+void SaverWindows::present() const {
+  for (const Shown& s : shown_)
+    if (SDL_UpdateWindowSurface(s.window.get()) != 0) sdl_failure("cannot present the frame");
+}
+
+std::optional<PointerPos> SaverWindows::origin(Uint32 window_id) const {
+  for (const Shown& s : shown_)
+    if (SDL_GetWindowID(s.window.get()) == window_id) {
+      PointerPos at{};
+      SDL_GetWindowPosition(s.window.get(), &at.x, &at.y);
+      return at;
+    }
+  return std::nullopt;
+}
+
+void SaverWindows::follow_displays() {
+  const Uint64 now = SDL_GetTicks64();
+  if (windowed_ || (!check_now_ && now < next_check_)) return;
+  check_now_ = false;
+  next_check_ = now + DISPLAY_POLL_MS;
+  std::vector<DisplayRect> rects;
+  for (const Shown& s : shown_) rects.push_back(s.rect);
+  const LayoutChange change = follow_layout(rects, desktop_.now());
+  // New displays first: the desktop is never left without a window of ours in between.
+  for (const DisplayRect& d : change.open) open(d);
+  std::erase_if(shown_, [&](const Shown& s) {
+    return std::find(change.close.begin(), change.close.end(), s.rect) != change.close.end();
+  });
+  if (!change.close.empty() && !shown_.empty()) SDL_RaiseWindow(shown_.front().window.get());
+}
+
+}  // namespace gladewend

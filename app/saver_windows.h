@@ -1,0 +1,52 @@
+#pragma once
+// The saver's windows: one borderless full-screen window on every display of the desktop, each
+// showing its own ride, following displays that come and go; or the one window of --windowed.
+#include <SDL.h>
+
+#include <optional>
+#include <vector>
+
+#include "desktop_displays.h"
+#include "display_layout.h"
+#include "dismissal.h"
+#include "ride_loop.h"
+#include "sdl_session.h"
+
+namespace gladewend {
+
+class SaverWindows {
+ public:
+  // Opens the windows. Needs SDL's video system started.
+  explicit SaverWindows(bool windowed);
+
+  std::vector<RideScreen> screens() const;
+  void present() const;
+
+  // The top-left corner on the desktop of the window with SDL's `window_id`; none for a window
+  // that is not (or no longer) ours.
+  std::optional<PointerPos> origin(Uint32 window_id) const;
+
+  // Reads the desktop's displays at once on the next `follow_displays`, not a poll later.
+  void check_displays_soon() { check_now_ = true; }
+  // About twice a second (or when asked to), matches the windows to the desktop's displays:
+  // a window for every new display, none for one that is gone.
+  void follow_displays();
+
+ private:
+  struct Shown {
+    int id;  // the ride's id, which its scene is kept under
+    DisplayRect rect;
+    WindowPtr window;
+  };
+
+  bool windowed_;
+  DesktopDisplays desktop_;
+  std::vector<Shown> shown_;
+  int next_id_ = 0;
+  Uint64 next_check_ = 0;  // SDL ticks, ms
+  bool check_now_ = false;
+
+  void open(const DisplayRect& rect);  // during the run
+};
+
+}  // namespace gladewend
