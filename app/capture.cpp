@@ -1,15 +1,17 @@
 #include "capture.h"
 
-#include <SDL_image.h>
-
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "check_frames.h"
 #include "failure.h"
 #include "frame_delta.h"
+#include "frame_writer.h"
 #include "scene.h"
 #include "sdl_session.h"
 
@@ -19,6 +21,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::atomic<int> stop_signal{0};
+
+void request_stop(int signal) { stop_signal = signal; }
+
+// SIGTERM and SIGINT end a capture after the frame in hand; SDL is told to leave them alone.
+void catch_capture_stops() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  struct sigaction action {};
+  action.sa_handler = request_stop;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
+
 void make_directory(const std::string& out_dir) {
   std::error_code ec;
   fs::create_directories(out_dir, ec);
@@ -27,18 +43,36 @@ void make_directory(const std::string& out_dir) {
   throw Failure("cannot create capture directory '" + out_dir + "': " + ec.message());
 }
 
-void save_frame(SDL_Surface* screen, const std::string& out_dir, const std::string& name) {
-  const fs::path path = fs::path(out_dir) / name;
-  if (IMG_SavePNG(screen, path.c_str()) != 0)
-    throw Failure("cannot write check frame " + path.string() + ": " + IMG_GetError());
-  std::printf("saved %s\n", name.c_str());
-  std::fflush(stdout);
+// Byte offset of a channel within a native 32-bit pixel.
+int byte_of(Uint32 mask) {
+  int shift = 0;
+  while (shift < 32 && !((mask >> shift) & 1)) ++shift;
+  return SDL_BYTEORDER == SDL_LIL_ENDIAN ? shift / 8 : 3 - shift / 8;
+}
+
+FrameCopy copy_frame(SDL_Surface* screen) {
+  SurfacePtr converted;
+  const SDL_PixelFormat* f = screen->format;
+  if (f->BytesPerPixel != 4 || SDL_ISPIXELFORMAT_INDEXED(f->format)) {
+    converted.reset(SDL_ConvertSurfaceFormat(screen, SDL_PIXELFORMAT_RGBA32, 0));
+    if (!converted) sdl_failure("cannot convert a check frame");
+    screen = converted.get();
+    f = screen->format;
+  }
+  FrameCopy copy{std::vector<std::uint8_t>(std::size_t(screen->w) * screen->h * 4), screen->w, screen->h,
+                 byte_of(f->Rmask), byte_of(f->Gmask), byte_of(f->Bmask)};
+  const auto* src = static_cast<const std::uint8_t*>(screen->pixels);
+  for (int y = 0; y < screen->h; ++y)
+    std::memcpy(copy.px.data() + std::size_t(y) * screen->w * 4, src + std::ptrdiff_t{y} * screen->pitch,
+                std::size_t(screen->w) * 4);
+  return copy;
 }
 
 }  // namespace
 
 int run_capture(const std::string& out_dir, double seconds, int w, int h) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);  // an existing value, even an empty one, stays
+  catch_capture_stops();
   SdlSession sdl;
   WindowPtr window(SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, 0));
   if (!window) sdl_failure("cannot open a " + std::to_string(w) + "x" + std::to_string(h) + " display");
@@ -50,9 +84,18 @@ int run_capture(const std::string& out_dir, double seconds, int w, int h) {
   const auto shots = check_frames(total);
   const double frame_delta = 1.0 / CAPTURE_FPS;
   _dt = frame_delta;
-  for (std::int64_t i = 0; i < total; ++i) {
+  CheckFrameWriter writer(out_dir, [] { return stop_signal != 0; });
+  std::int64_t i = 0;
+  for (; i < total && !stop_signal && !writer.failure(); ++i) {
     scene.step(screen, static_cast<double>(i) * frame_delta);
-    if (auto shot = shots.find(i); shot != shots.end()) save_frame(screen, out_dir, shot->second);
+    if (auto shot = shots.find(i); shot != shots.end()) writer.submit(shot->second, copy_frame(screen));
+  }
+  writer.finish();
+  if (auto failure = writer.failure()) throw Failure(*failure);
+  if (const int signal = stop_signal) {
+    throw Failure("capture stopped by " + std::string(signal == SIGINT ? "SIGINT" : "SIGTERM") + " at frame " +
+                      std::to_string(i) + " of " + std::to_string(total),
+                  128 + signal);
   }
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "constants.h"
 #include "failure.h"
 #include "hack.h"
+#include "one_line.h"
 #include "options.h"
 #include "saver.h"
 #include "usage.h"
@@ -42,7 +43,8 @@ int run(const Options& o) {
   return run_saver(o.windowed);
 }
 
-void report(const char* message) { std::fprintf(stderr, "%s\n", message); }
+// Paths and ids come from outside; whatever bytes they hold, the report stays one line.
+void report(const char* message) { std::fprintf(stderr, "%s\n", one_line(message).c_str()); }
 
 }  // namespace
 

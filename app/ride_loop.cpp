@@ -24,6 +24,12 @@ double wall_seconds() {
   return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
+// Seconds on a clock that no one sets: what the input guards measure.
+double steady_seconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
 bool fits(const Scene& scene, const SDL_Surface* screen) {
   return scene.w == screen->w && scene.h == screen->h &&
          scene.plate.img->format->format == view_format_for(screen->format->format);
@@ -73,11 +79,12 @@ void ride(const RideOutput& out) {
   // Created after the scenes, so loading the plate counts into neither the first delta nor t.
   FrameLimiter limiter;
   const double start = wall_seconds();
+  const double steady_start = steady_seconds();
   bool running = true;
   while (running) {
     _dt = std::min(static_cast<double>(limiter.tick(FPS)) / 1000.0, MAX_FRAME_DELTA);
     const double t = wall_seconds() - start;
-    running = out.keep_running(t);
+    running = out.keep_running(steady_seconds() - steady_start);
     scenes.step(out.screens(), t);
     out.present();
   }

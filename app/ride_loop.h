@@ -21,8 +21,9 @@ struct RideOutput {
   // monitor plugged in or out, a window resized by someone else); a scene is then built for each
   // new one, and dropped with its surface. At the start there is at least one.
   std::function<std::vector<RideScreen>()> screens;
-  // Looks at whatever can end the run, with the frame time t; false makes this frame the last.
-  std::function<bool(double t)> keep_running;
+  // Looks at whatever can end the run; false makes this frame the last. Given the seconds since
+  // the run started on a monotonic clock, which, unlike the frame time, no clock step moves.
+  std::function<bool(double since_start)> keep_running;
   // Shows the frame just drawn on every surface.
   std::function<void()> present;
 };

@@ -63,11 +63,11 @@ int run_saver(bool windowed) {
   ride({
       .screens = [&] { return windows.screens(); },
       .keep_running =
-          [&](double t) {
+          [&](double since_start) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
               if (displays_may_have_changed(e)) windows.check_displays_soon();
-              watch.handle(classify(e, windows), t);
+              watch.handle(classify(e, windows), since_start);
             }
             windows.follow_displays();
             return watch.running;

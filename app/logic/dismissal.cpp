@@ -8,7 +8,7 @@ namespace gladewend {
 
 namespace {
 
-// Seconds of frame time in which motion neither dismisses nor sets the reference: the pointer
+// Seconds after the start in which motion neither dismisses nor sets the reference: the pointer
 // may still be settling from whatever started the saver.
 constexpr double MOTION_GUARD = 0.6;
 constexpr int MOTION_THRESHOLD = 6;  // pixels, on either axis by itself
@@ -24,7 +24,7 @@ PointerPos on_desktop(PointerPos window_origin, PointerPos in_window) {
           held_in_int(static_cast<long long>(window_origin.y) + in_window.y)};
 }
 
-void DismissalWatch::handle(const InputEvent& event, double t) {
+void DismissalWatch::handle(const InputEvent& event, double since_start) {
   switch (event.kind) {
     case InputEvent::Kind::KeyDown:
     case InputEvent::Kind::ButtonDown:
@@ -33,7 +33,7 @@ void DismissalWatch::handle(const InputEvent& event, double t) {
       return;
     case InputEvent::Kind::Motion:
       if (!mouse0) {
-        if (t > MOTION_GUARD) mouse0 = PointerPos{event.x, event.y};
+        if (since_start > MOTION_GUARD) mouse0 = PointerPos{event.x, event.y};
         return;
       }
       // Compare in long long: positions far off-window must not overflow the difference.

@@ -26,8 +26,10 @@ class DismissalWatch {
   bool running = true;
   std::optional<PointerPos> mouse0;  // the reference; once set it never moves
 
-  // `t` is the frame time of the frame that drains the event, not the event's own time.
-  void handle(const InputEvent& event, double t);
+  // `since_start` is the time, in seconds on a monotonic clock, from the start of the run to the
+  // frame that drains the event (not the event's own time). The wall clock's frame time will
+  // not do: set back, it would hold motion off for as long as it went back.
+  void handle(const InputEvent& event, double since_start);
 };
 
 }  // namespace gladewend

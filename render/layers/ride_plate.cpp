@@ -1,12 +1,11 @@
 #include "ride_plate.h"
 
-#include <SDL_image.h>
-
 #include <cstring>
 
 #include "constants.h"
 #include "cycle.h"
 #include "failure.h"
+#include "plate_decode.h"
 #include "plate_search.h"
 
 namespace gladewend {
@@ -31,8 +30,8 @@ Uint32 view_format_for(Uint32 screen_format) {
 }
 
 SurfacePtr decode_plate(const std::filesystem::path& path) {
-  SurfacePtr decoded(IMG_Load(path.c_str()));
-  if (!decoded) throw Failure("cannot read plate " + path.string() + ": " + IMG_GetError());
+  // The guard comes right before the one decode: nothing unchecked reaches a decoder.
+  SurfacePtr decoded = decode_guarded_plate(read_guarded_plate(path), path);
   check_plate_size(path, decoded->w, decoded->h);
   return decoded;
 }

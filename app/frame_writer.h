@@ -1,0 +1,60 @@
+#pragma once
+// Check frames are encoded and written on a thread of their own while the next frames render.
+// No SDL here.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace gladewend {
+
+// A copy of one rendered frame: 4 bytes a pixel, rows packed, with the byte offsets of red,
+// green and blue within a pixel.
+struct FrameCopy {
+  std::vector<std::uint8_t> px;
+  int w, h;
+  int r, g, b;
+};
+
+class CheckFrameWriter {
+ public:
+  // Frames go into `dir`. Once `cancelled` says yes, frames not yet in place are dropped and
+  // no temporary file is left.
+  CheckFrameWriter(std::filesystem::path dir, std::function<bool()> cancelled);
+  ~CheckFrameWriter();
+  CheckFrameWriter(const CheckFrameWriter&) = delete;
+  CheckFrameWriter& operator=(const CheckFrameWriter&) = delete;
+
+  // Queues a frame for the file `name`; waits while earlier frames fill the queue. Each written
+  // file is announced on standard output as "saved <name>", in the order handed over.
+  void submit(std::string name, FrameCopy frame);
+  // Waits until every frame handed over is written or dropped.
+  void finish();
+  // The first failure's one-line message; after it, later frames are dropped.
+  std::optional<std::string> failure() const;
+
+ private:
+  struct Job {
+    std::string name;
+    FrameCopy frame;
+  };
+  std::filesystem::path dir_;
+  std::function<bool()> cancelled_;
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Job> queue_;
+  bool closing_ = false;
+  std::optional<std::string> failure_;
+  std::thread worker_;
+
+  void run();
+  void write(const Job& job);
+};
+
+}  // namespace gladewend

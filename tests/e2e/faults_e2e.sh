@@ -1,0 +1,269 @@
+#!/usr/bin/env bash
+# End-to-end checks under hostile input and faults: plates that would take the machine down,
+# a full disk, links where check frames go, stop signals and SIGKILL during capture, and the
+# wall clock set back under the saver. Every failure must be one line and a non-zero status.
+# Usage: faults_e2e.sh CASE. Exits 77 (skipped) when the case cannot be set up here.
+source "$(dirname "$0")/lib.sh"
+
+SKIP=77
+MAX_KB=$((1024 * 1024))  # peak resident memory a refused plate may take
+MAX_SECONDS=10           # and wall-clock time
+
+# Exactly one line on stderr, containing $1.
+expect_one_line() {
+  [ "$(wc -l <"$WORK/stderr")" -eq 1 ] || fail "expected one line on stderr, got: $(cat "$WORK/stderr")"
+  grep -qF -- "$1" "$WORK/stderr" || fail "stderr lacks '$1': $(cat "$WORK/stderr")"
+}
+
+# Every frame_*.png in directory $1 decodes to its end; no temporary file is left.
+expect_complete_frames() {
+  local f
+  for f in "$1"/frame_*.png; do
+    [ -e "$f" ] || continue
+    "$PNGSTAT" "$f" >/dev/null 2>&1 || fail "$(basename "$f") is not a complete PNG ($(stat -c %s "$f") bytes)"
+  done
+}
+expect_no_temporary_files() {
+  local left
+  left=$(find "$1" -name '.*.tmp')
+  [ -z "$left" ] || fail "temporary files left: $left"
+}
+
+# --- plates -----------------------------------------------------------------------------------
+
+# Each maker writes a hostile plate.png into the folder $1 (small on disk).
+plate_png_24000_rgba() { "$MAKE_PNG" "$1/plate.png" 24000 24000 8 6 16; }
+plate_png_65535_grey_1bit() { "$MAKE_PNG" "$1/plate.png" 65535 65535 1 0 16; }
+plate_png_65535_rgb_no_data() { "$MAKE_PNG" "$1/plate.png" 65535 65535 8 2; }
+plate_png_too_many_pixels() { "$MAKE_PNG" "$1/plate.png" 16384 16384 8 2; }
+plate_svg_24000() {
+  printf '<svg xmlns="http://www.w3.org/2000/svg" width="24000" height="24000"><rect width="9" height="9"/></svg>' \
+    >"$1/plate.png"
+}
+plate_svg_many_paths() {
+  { echo '<svg xmlns="http://www.w3.org/2000/svg" width="2000" height="2000">'
+    seq 200000 | awk '{ printf "<path d=\"M%d 0L%d 2000Z\" stroke=\"red\"/>\n", $1 % 2000, ($1 * 7) % 2000 }'
+    echo '</svg>'; } >"$1/plate.png"
+}
+plate_jpeg_65000() {
+  # SOI, then a baseline frame header declaring 65000 x 65000, and nothing after it.
+  printf '\xff\xd8\xff\xc0\x00\x11\x08\xfd\xe8\xfd\xe8\x03\x01\x11\x00\x02\x11\x01\x03\x11\x01\xff\xd9' >"$1/plate.png"
+}
+plate_gif_image_beyond_screen() {
+  # A 2 x 2 logical screen whose first image declares 65535 x 65535.
+  printf 'GIF89a\x02\x00\x02\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff\x2c\x00\x00\x00\x00\xff\xff\xff\xff\x00\x02\x02\x44\x01\x00\x3b' \
+    >"$1/plate.png"
+}
+plate_fifo() { mkfifo "$1/plate.png"; }
+plate_link_to_dev_zero() { ln -s /dev/zero "$1/plate.png"; }
+plate_sparse_huge_file() {
+  # A real header at the start of a 200 MB file that takes no room on disk.
+  "$MAKE_PNG" "$1/plate.png" 64 64 8 2 64
+  truncate -s 200M "$1/plate.png"
+}
+plate_corrupt_data() {
+  # A sound header and a damaged IDAT: its CRC no longer matches.
+  "$MAKE_PNG" "$1/plate.png" 64 64 8 2 64
+  printf '\x55\x55\x55\x55' | dd of="$1/plate.png" bs=1 seek=45 conv=notrunc status=none
+}
+plate_truncated() {
+  cp "$FLAT_PLATE" "$1/plate.png"
+  truncate -s 60 "$1/plate.png"
+}
+
+# name of the maker, then a part of the one line expected
+hostile_table=(
+  png_24000_rgba "at most 16384 pixels a side"
+  png_65535_grey_1bit "at most 16384 pixels a side"
+  png_65535_rgb_no_data "at most 16384 pixels a side"
+  png_too_many_pixels "at most 64 megapixels"
+  svg_24000 "not a PNG, JPEG, BMP, GIF or WebP image"
+  svg_many_paths "not a PNG, JPEG, BMP, GIF or WebP image"
+  jpeg_65000 "at most 16384 pixels a side"
+  gif_image_beyond_screen "at most 16384 pixels a side"
+  fifo "it is a FIFO, not a regular file"
+  link_to_dev_zero "it is a character device, not a regular file"
+  sparse_huge_file "at most 128 MiB are accepted"
+  corrupt_data "IDAT: "
+  truncated "cannot read plate"
+)
+
+case_hostile_plates() {
+  local i name says dir prog status seconds kb
+  for ((i = 0; i < ${#hostile_table[@]}; i += 2)); do
+    name=${hostile_table[i]} says=${hostile_table[i + 1]}
+    dir="$WORK/$name"
+    prog=$(copy_program "$dir")
+    "plate_$name" "$dir" || fail "$name: could not make the plate"
+    status=0
+    # In the saver, capture and hack modes alike the plate is loaded the same way; capture
+    # needs no display.
+    timeout -s KILL 60 /usr/bin/time -f '%e %M' -o "$WORK/time" "$prog" --capture "$dir/out" 64x36 1 \
+      >"$WORK/stdout" 2>"$WORK/stderr" || status=$?
+    [ "$status" -eq 1 ] || fail "$name: status $status"
+    expect_one_line "$says"
+    grep -qF "cannot read plate $dir/plate.png: " "$WORK/stderr" || fail "$name: message: $(cat "$WORK/stderr")"
+    # The last line: time puts a note about the exit status before it.
+    read -r seconds kb < <(tail -n1 "$WORK/time")
+    awk -v s="$seconds" -v max="$MAX_SECONDS" 'BEGIN { exit !(s < max) }' || fail "$name: took $seconds s"
+    [ "$kb" -lt "$MAX_KB" ] || fail "$name: peak memory $kb KB"
+    [ -s "$WORK/stdout" ] && fail "$name: stdout not empty"
+    echo "refused $name in $seconds s, peak $((kb / 1024)) MiB: $(cat "$WORK/stderr")"
+  done
+  return 0
+}
+
+case_corrupt_plate_one_line() {
+  # The decoder's own words come inside ours, never beside them.
+  local dir="$WORK/corrupt" prog
+  prog=$(copy_program "$dir")
+  plate_corrupt_data "$dir"
+  "$prog" --capture "$dir/out" 64x36 1 >"$WORK/stdout" 2>"$WORK/stderr" && fail "succeeded"
+  expect_one_line "cannot read plate $dir/plate.png: "
+  grep -q "libpng" "$WORK/stderr" && fail "the decoder printed: $(cat "$WORK/stderr")"
+  return 0
+}
+
+# The kinds of plates that load still load: every PNG colour type and depth, interlaced, and
+# the other raster formats.
+case_plate_formats() {
+  command -v convert >/dev/null || { echo "SKIP: ImageMagick's convert is missing"; exit $SKIP; }
+  local spec prog
+  for spec in "png:-depth 16" "png8:" "png:-colorspace Gray" "png:-interlace PNG" "jpg:" "bmp:" "gif:"; do
+    local fmt=${spec%%:*} opts=${spec#*:} dir="$WORK/formats/${spec//[^a-z0-9]/_}"
+    prog=$(copy_program "$dir")
+    # shellcheck disable=SC2086
+    convert -size 96x64 gradient:black-white $opts "$fmt:$dir/plate.png" || fail "convert $spec"
+    "$prog" --capture "$dir/out" 64x36 1 >"$WORK/stdout" 2>"$WORK/stderr" || fail "$spec: status $?"
+    [ -s "$WORK/stderr" ] && fail "$spec: stderr not empty"
+    read -r w h r g b sd < <("$PNGSTAT" "$dir/out/frame_end.png") || fail "$spec: no frame"
+    [ "$w $h" = "64 36" ] || fail "$spec: frame is ${w}x$h"
+    # The gradient runs from black at the top to white at the bottom.
+    awk -v r="$r" -v sd="$sd" 'BEGIN { exit !(r > 60 && r < 200 && sd > 30) }' ||
+      fail "$spec: frame shows no gradient ($r $g $b, $sd)"
+  done
+  return 0
+}
+
+# --- check frames ----------------------------------------------------------------------------
+
+case_full_disk() {
+  local disk="$WORK/disk"
+  mkdir -p "$disk"
+  mount -t tmpfs -o size=256k tmpfs "$disk" 2>/dev/null || { echo "SKIP: cannot mount a tmpfs here"; exit $SKIP; }
+  trap 'umount "$WORK/disk" 2>/dev/null; cleanup' EXIT
+  mkdir "$disk/shots"
+  dd if=/dev/zero of="$disk/filler" bs=4k status=none 2>/dev/null
+  "$GLADEWEND" --capture "$disk/shots" 320x180 3 >"$WORK/stdout" 2>"$WORK/stderr" && fail "succeeded on a full disk"
+  expect_one_line "cannot write check frame $disk/shots/frame_2.5s.png: No space left on device"
+  [ -s "$WORK/stdout" ] && fail "announced a frame: $(cat "$WORK/stdout")"
+  [ -z "$(ls -A "$disk/shots")" ] || fail "left files: $(ls -A "$disk/shots")"
+
+  # Room for the first frame only: it is kept whole, the second fails.
+  rm "$disk/filler"
+  "$GLADEWEND" --capture "$WORK/probe" 320x180 3 >/dev/null 2>&1 || fail "capture outside the tmpfs"
+  # Whole pages of room for the first frame, less than the second needs besides.
+  local room=$(($(stat -c %s "$WORK/probe/frame_2.5s.png") + 4096))
+  fallocate -l $((256 * 1024 - room)) "$disk/filler" || fail "fallocate"
+  "$GLADEWEND" --capture "$disk/shots" 320x180 3 >"$WORK/stdout" 2>"$WORK/stderr" && fail "succeeded on a full disk"
+  expect_one_line "No space left on device"
+  expect_complete_frames "$disk/shots"
+  expect_no_temporary_files "$disk/shots"
+}
+
+case_frame_names_are_links() {
+  local dir="$WORK/shots"
+  mkdir -p "$dir"
+  echo precious >"$WORK/outside.txt"
+  ln -s "$WORK/outside.txt" "$dir/frame_2.5s.png"
+  ln -s /dev/full "$dir/frame_end.png"
+  "$GLADEWEND" --capture "$dir" 320x180 3 >"$WORK/stdout" 2>"$WORK/stderr" || fail "status $?"
+  [ "$(cat "$WORK/outside.txt")" = precious ] || fail "wrote through the link"
+  local f
+  for f in frame_2.5s.png frame_end.png; do
+    [ -L "$dir/$f" ] && fail "$f is still a link"
+    "$PNGSTAT" "$dir/$f" >/dev/null || fail "$f is not a PNG"
+  done
+  expect_no_temporary_files "$dir"
+}
+
+# Waits up to $2 seconds for line $1 on the program's standard output.
+wait_line() {
+  for _ in $(seq $(($2 * 20))); do
+    grep -qxF "$1" "$WORK/stdout" 2>/dev/null && return 0
+    kill -0 "$APP_PID" 2>/dev/null || fail "ended before '$1': $(cat "$WORK/stderr")"
+    sleep 0.05
+  done
+  fail "no '$1' within $2 s"
+}
+
+case_stop_signals() {
+  local signal status dir
+  for signal in TERM INT; do
+    dir="$WORK/stop$signal"
+    # Long enough that the signal always comes mid-run.
+    start_app "$GLADEWEND" --capture "$dir" 960x540 60
+    wait_line "saved frame_2.5s.png" 120
+    kill -s "$signal" "$APP_PID"
+    wait_exit 10
+    status=$EXIT
+    [ "$signal" = TERM ] && [ "$status" != 143 ] && fail "status $status after SIGTERM"
+    [ "$signal" = INT ] && [ "$status" != 130 ] && fail "status $status after SIGINT"
+    expect_one_line "capture stopped by SIG$signal at frame "
+    expect_complete_frames "$dir"
+    expect_no_temporary_files "$dir"
+  done
+  return 0
+}
+
+case_kill_mid_capture() {
+  # At several moments after a check frame is handed over, while the next is being written.
+  local delay dir n=0
+  for delay in 0 0.05 0.15 0.4; do
+    dir="$WORK/kill$n"
+    n=$((n + 1))
+    start_app "$GLADEWEND" --capture "$dir" 1920x1080 14
+    wait_line "saved frame_2.5s.png" 120
+    sleep "$delay"
+    kill -KILL "$APP_PID"
+    wait "$APP_PID" 2>/dev/null
+    APP_PID=""
+    expect_complete_frames "$dir"
+  done
+  return 0
+}
+
+# --- the saver -------------------------------------------------------------------------------
+
+case_clock_set_back() {
+  local lib
+  lib=$(find /usr/lib -name libfaketime.so.1 -path '*faketime*' 2>/dev/null | head -n1)
+  [ -n "$lib" ] || { echo "SKIP: libfaketime is missing"; exit $SKIP; }
+  start_x
+  echo "+0" >"$WORK/faketime"
+  # Only the wall clock is faked, as a real clock step moves only it. ASan must let the
+  # preloaded library go first.
+  LD_PRELOAD="$lib" FAKETIME_TIMESTAMP_FILE="$WORK/faketime" FAKETIME_NO_CACHE=1 \
+    FAKETIME_DONT_FAKE_MONOTONIC=1 DONT_FAKE_MONOTONIC=1 \
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" start_app "$GLADEWEND" --windowed
+  local id sd=0
+  id=$(wait_window)
+  # Once the ride is drawn its start time has been read; no motion has come yet, so the
+  # reference is not set. A guard on the wall clock would now hold motion off for a day.
+  for _ in $(seq 120); do
+    "$XPROBE" shot "$WORK/shot.png" "$id" && read -r _ _ _ _ _ sd < <("$PNGSTAT" "$WORK/shot.png")
+    awk -v sd="$sd" 'BEGIN { exit !(sd > 10) }' && break
+    sleep 0.5
+  done
+  awk -v sd="$sd" 'BEGIN { exit !(sd > 10) }' || fail "the ride never showed"
+  echo "-1d" >"$WORK/faketime"
+  sleep 1
+  xdotool mousemove_relative -- 1 0   # the first motion after the guard sets the reference
+  sleep 0.5
+  expect_running 1 "the reference-setting motion ended the run"
+  xdotool mousemove_relative -- 7 0
+  expect_exit 0 30
+}
+
+"case_$1"
+echo "PASS: $1"
