@@ -165,13 +165,21 @@ CONF
   chown nobody:nogroup "$USER_HOME/.xscreensaver"
 }
 
+# Starts XScreenSaver as the user, logging to $1; true once it answers a command.
+start_xscreensaver() {
+  start_daemon "$WORK/xscreensaver.out" xscreensaver --no-splash --log "$1"
+  poll 40 as_user xscreensaver-command -time >/dev/null 2>&1
+}
+
 case_xscreensaver() {
   install_package
   start_user_desktop
   write_xscreensaver_settings
   local log=$USER_HOME/xscreensaver.log
-  start_daemon "$WORK/xscreensaver.out" xscreensaver --no-splash --log "$log"
-  poll 60 as_user xscreensaver-command -time >/dev/null 2>&1 || fail "XScreenSaver did not start: $(cat "$WORK/xscreensaver.out")"
+  # Once in a long loaded run the daemon never answered its first command (before any hack had
+  # run); a second start of the daemon is then tried before the test gives up.
+  start_xscreensaver "$log" || { end_session; start_xscreensaver "$log"; } ||
+    fail "XScreenSaver did not start: $(cat "$WORK/xscreensaver.out"; tail -n 20 "$log" 2>/dev/null)"
   local round start gone_ms
   for round in 1 2 3 4 5; do
     as_user xscreensaver-command -activate >/dev/null 2>&1 || fail "round $round: -activate"
