@@ -21,6 +21,7 @@ for tool in Xvfb xdotool /usr/bin/time; do
 done
 
 source tests/e2e/xorg_dummy.sh
+source tests/e2e/xvfb.sh
 work=$(mktemp -d)
 xvfb_pid="" saver_pid="" hack_pid=""
 cleanup() {
@@ -59,14 +60,10 @@ measure() {
   HWM=$(awk '/^VmHWM:/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status")
 }
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+started=0
+xvfb_start 1920x1080x24 "$work" || started=$?
+xvfb_pid=$XVFB_PID
+[ "$started" -eq 0 ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 
 # Runs the full-screen saver until it shows $1 windows, measures it, and ends it with a key.
 measure_saver() {

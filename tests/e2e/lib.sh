@@ -2,6 +2,7 @@
 # Expects GLADEWEND, XPROBE and PNGSTAT in the environment (set by ctest).
 
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 WORK=$(mktemp -d)
 XVFB_PID=""
 APP_PID=""
@@ -22,15 +23,7 @@ fail() {
 # Starts Xvfb on a free display number with a 1280 × 1024 screen and exports DISPLAY. Extra
 # arguments go to Xvfb.
 start_x() {
-  local fd_file="$WORK/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp "$@" 3>"$fd_file" 2>"$WORK/xvfb.log" &
-  XVFB_PID=$!
-  for _ in $(seq 100); do
-    [ -s "$fd_file" ] && break
-    sleep 0.1
-  done
-  [ -s "$fd_file" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-  export DISPLAY=":$(head -n1 "$fd_file")"
+  xvfb_start 1280x1024x24 "$WORK" "$@" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
 }
 
 # Starts the program in the background with the given arguments.

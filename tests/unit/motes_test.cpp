@@ -14,10 +14,7 @@
 namespace gladewend {
 namespace {
 
-using gladewend::testing::flat;
-using gladewend::testing::make_screen;
-using gladewend::testing::pixel_at;
-using gladewend::testing::write_plate;
+using namespace gladewend::testing;  // the plate and screen fixtures
 
 struct Ring {
   int radius, alpha;
@@ -74,8 +71,8 @@ class MotesOverAFlatPlate : public ::testing::Test {
  protected:
   gladewend::testing::TempDir tmp;
   std::filesystem::path plate = tmp.path() / "plate.png";
-  static constexpr SDL_Color kPlate{20, 24, 30, 255};
-  void SetUp() override { write_plate(plate, 400, 300, flat(kPlate.r, kPlate.g, kPlate.b)); }
+  static constexpr SDL_Color PLATE{20, 24, 30, 255};
+  void SetUp() override { write_plate(plate, 400, 300, flat(PLATE.r, PLATE.g, PLATE.b)); }
 };
 
 TEST_F(MotesOverAFlatPlate, ShowFaintWarmSpecksAroundTheFocus) {
@@ -87,19 +84,19 @@ TEST_F(MotesOverAFlatPlate, ShowFaintWarmSpecksAroundTheFocus) {
 
   // The brightest a mote can make a pixel: its core alpha 115 at opacity 39 over the plate.
   const double e = 115.0 * 39 / 255 / 255;
-  const int max_r = kPlate.r + static_cast<int>(e * (255 - kPlate.r)) + 1;
+  const int max_r = PLATE.r + static_cast<int>(e * (255 - PLATE.r)) + 1;
   const ScreenPoint focus = scene.plate.focus();
   int changed = 0;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const SDL_Color c = pixel_at(screen.get(), x, y);
-      if (c.r == kPlate.r && c.g == kPlate.g && c.b == kPlate.b) continue;
+      if (c.r == PLATE.r && c.g == PLATE.g && c.b == PLATE.b) continue;
       ++changed;
       ASSERT_LE(c.r, max_r) << x << "," << y;
-      ASSERT_GE(c.r, kPlate.r);  // a glow only brightens, even its faintest ring
-      ASSERT_GE(c.g, kPlate.g);
-      ASSERT_GE(c.b, kPlate.b);
-      ASSERT_GE(c.r - kPlate.r, c.b - kPlate.b) << "not warm at " << x << "," << y;  // the motes are warm white
+      ASSERT_GE(c.r, PLATE.r);  // a glow only brightens, even its faintest ring
+      ASSERT_GE(c.g, PLATE.g);
+      ASSERT_GE(c.b, PLATE.b);
+      ASSERT_GE(c.r - PLATE.r, c.b - PLATE.b) << "not warm at " << x << "," << y;  // the motes are warm white
       ASSERT_LT(std::hypot(x - focus.x, y - focus.y), scene.motes.maxr * 1.1 + 10);
     }
   EXPECT_GT(changed, 20);          // some specks are there
@@ -114,7 +111,7 @@ TEST_F(MotesOverAFlatPlate, LieOverTheVeilUntinted) {
   scene.step(screen.get(), 42.0);
   // Under the veil at opacity 150 every pixel is at least the veiled plate; motes only add.
   const double a = 150 / 255.0;
-  const int veiled_r = static_cast<int>(a * 255 + (1 - a) * kPlate.r);
+  const int veiled_r = static_cast<int>(a * 255 + (1 - a) * PLATE.r);
   int brighter = 0;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {

@@ -15,10 +15,7 @@
 namespace gladewend {
 namespace {
 
-using gladewend::testing::flat;
-using gladewend::testing::make_screen;
-using gladewend::testing::pixel_at;
-using gladewend::testing::write_plate;
+using namespace gladewend::testing;  // the plate and screen fixtures
 
 class RidePlateTest : public ::testing::Test {
  protected:
