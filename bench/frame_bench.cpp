@@ -19,26 +19,26 @@ namespace {
 void veil_wash(benchmark::State& state) {
   const std::uint32_t colour = std::uint32_t{VEIL_COLOR.r} << 16 | std::uint32_t{VEIL_COLOR.g} << 8 | VEIL_COLOR.b;
   const int opacity = static_cast<int>(VEIL_FULL_OPACITY);
-  Frame frame(kFrameWidth, kFrameHeight);
-  std::memset(frame.bytes.get(), 90, static_cast<std::size_t>(frame.stride()) * kFrameHeight);
+  Frame frame(FRAME_WIDTH, FRAME_HEIGHT);
+  std::memset(frame.bytes.get(), 90, static_cast<std::size_t>(frame.stride()) * FRAME_HEIGHT);
   for (auto _ : state) {
-    apply_wash(frame.bytes.get(), kFrameWidth, kFrameHeight, frame.stride(), colour, opacity);
+    apply_wash(frame.bytes.get(), FRAME_WIDTH, FRAME_HEIGHT, frame.stride(), colour, opacity);
     benchmark::ClobberMemory();
   }
-  set_output_pixels(state, double{kFrameWidth} * kFrameHeight);
+  set_output_pixels(state, double{FRAME_WIDTH} * FRAME_HEIGHT);
 }
 
 // The saver's frames from t0 on at 30 per second, one second of them over and over, so the
 // crop moves and changes size as in the ride.
 void scene_step(benchmark::State& state, double t0) {
   // As on an X display: the window surface is 32-bit RGB without alpha.
-  SDL_Surface* raw = SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Surface* raw = SDL_CreateRGBSurfaceWithFormat(0, FRAME_WIDTH, FRAME_HEIGHT, 32, SDL_PIXELFORMAT_RGB888);
   if (!raw) {
     state.SkipWithError(SDL_GetError());
     return;
   }
   const SurfacePtr screen(raw);
-  Scene scene(GLADEWEND_PLATE_PATH, kFrameWidth, kFrameHeight, screen->format->format);
+  Scene scene(GLADEWEND_PLATE_PATH, FRAME_WIDTH, FRAME_HEIGHT, screen->format->format);
   _dt = 1.0 / 30;
   int frame = 0;
   for (auto _ : state) {
@@ -46,7 +46,7 @@ void scene_step(benchmark::State& state, double t0) {
     benchmark::ClobberMemory();
     ++frame;
   }
-  set_output_pixels(state, double{kFrameWidth} * kFrameHeight);
+  set_output_pixels(state, double{FRAME_WIDTH} * FRAME_HEIGHT);
 }
 
 const bool registered = [] {

@@ -56,7 +56,7 @@ void stb_box(benchmark::State& state, ScaleCase c) {
 }
 
 const bool registered = [] {
-  for (const ScaleCase& c : kScaleCases) {
+  for (const ScaleCase& c : SCALE_CASES) {
     add_case(std::string(c.name) + "/SDL_SoftStretchLinear", sdl_stretch_linear, c);
     add_case(std::string(c.name) + "/stb box", stb_box, c);
   }

@@ -13,16 +13,16 @@ namespace gladewend::bench {
 namespace {
 
 void floor_memcpy(benchmark::State& state) {
-  std::vector<std::uint8_t> a(std::size_t{kFrameWidth} * kFrameHeight * 4, 1), b(a.size());
+  std::vector<std::uint8_t> a(std::size_t{FRAME_WIDTH} * FRAME_HEIGHT * 4, 1), b(a.size());
   for (auto _ : state) {
     std::memcpy(b.data(), a.data(), a.size());
     benchmark::ClobberMemory();
   }
-  set_output_pixels(state, double{kFrameWidth} * kFrameHeight);
+  set_output_pixels(state, double{FRAME_WIDTH} * FRAME_HEIGHT);
 }
 
 // The saver's plate is XRGB8888 (or XBGR8888): its fourth byte in memory is padding.
-const int kSaversPadding = padding_byte(0x00FFFFFF, std::endian::native == std::endian::little);
+const int SAVERS_PADDING = padding_byte(0x00FFFFFF, std::endian::native == std::endian::little);
 
 void scale(benchmark::State& state, ScaleCase c, const std::string& isa, bool padded) {
   SmoothScaler scaler;
@@ -30,7 +30,7 @@ void scale(benchmark::State& state, ScaleCase c, const std::string& isa, bool pa
     state.SkipWithError(("this processor does not run " + isa).c_str());
     return;
   }
-  if (padded) scaler.set_padding(kSaversPadding);
+  if (padded) scaler.set_padding(SAVERS_PADDING);
   const Image& p = noise_plate();
   const PixelRect src{p.at((p.width - c.cw) / 2, (p.height - c.ch) / 2), c.cw, c.ch, p.stride()};
   Frame out(c.dw, c.dh);
@@ -47,10 +47,10 @@ void scale(benchmark::State& state, ScaleCase c, const std::string& isa, bool pa
 // rebuilds the tables. Here every frame has a new size, the worst case of that.
 void scale_every_frame_a_new_size(benchmark::State& state) {
   SmoothScaler scaler;
-  scaler.set_padding(kSaversPadding);
+  scaler.set_padding(SAVERS_PADDING);
   const Image& p = noise_plate();
-  Frame out(kFrameWidth, kFrameHeight);
-  const PixelTarget dst{out.bytes.get(), kFrameWidth, kFrameHeight, out.stride()};
+  Frame out(FRAME_WIDTH, FRAME_HEIGHT);
+  const PixelTarget dst{out.bytes.get(), FRAME_WIDTH, FRAME_HEIGHT, out.stride()};
   int step = 0;
   for (auto _ : state) {
     const int cw = 2400 - step % 449, ch = cw * 9 / 16;
@@ -58,14 +58,14 @@ void scale_every_frame_a_new_size(benchmark::State& state) {
     benchmark::ClobberMemory();
     ++step;
   }
-  set_output_pixels(state, double{kFrameWidth} * kFrameHeight);
+  set_output_pixels(state, double{FRAME_WIDTH} * FRAME_HEIGHT);
   state.SetLabel(ScalerInstructionSet::kernels(scaler));
 }
 
 const bool registered = [] {
   add_case("memcpy 1920x1080x4/floor", floor_memcpy);
   const auto isas = ScalerInstructionSet::available();
-  for (const ScaleCase& c : kScaleCases) {
+  for (const ScaleCase& c : SCALE_CASES) {
     // The widest first: it is the one the program runs here.
     for (auto isa = isas.rbegin(); isa != isas.rend(); ++isa)
       add_case(std::string(c.name) + "/ours " + *isa, scale, c, *isa, true);

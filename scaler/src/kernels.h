@@ -2,7 +2,7 @@
 // The scaler's inner loops, one set per instruction set, behind plain function pointers.
 //
 // The two passes meet in a ring of horizontally resampled rows of unsigned 16-bit values with
-// kRingFraction bits after the binary point: a source byte b is b << 7 when a column is copied.
+// RING_FRACTION bits after the binary point: a source byte b is b << 7 when a column is copied.
 #include <cstddef>
 #include <cstdint>
 
@@ -16,18 +16,18 @@ enum class Isa : std::uint8_t { portable, sse2, avx2, avx512 };
 Isa best_isa();  // on the running machine
 const char* isa_name(Isa isa);
 
-inline constexpr int kRingFraction = 7;  // bits
+inline constexpr int RING_FRACTION = 7;  // bits
 
 // The counted rounding bias, which the kernels that multiply with pmulhuw share. A source byte b
 // goes into the high byte of a 16-bit lane, and pmulhuw by an unsigned 15-bit weight w (a whole
-// 1.0 fits) gives b · w / 256, a ring value with kRingFraction fraction bits, rounded down. Each
+// 1.0 fits) gives b · w / 256, a ring value with RING_FRACTION fraction bits, rounded down. Each
 // of an output's T such floors loses up to one unit, T/2 on average. With T in the lane's low
 // byte, each product gains T · w / 65536 before that rounding, T/2 units over the weights' sum
 // (1 << 15), which centres the loss on zero: the result is within T/2 units of the exact mix (at
 // most 8 for T ≤ 16, 1/16 of a level), and the same for every position of a constant, so a
 // later pass that rounds to nearest lands within 1 of the exact filter and maps a constant to
 // itself. One term (T = 1, w = 32768) gives exactly b << 7.
-inline constexpr int kColumnRows = 8;    // the most rows one column pass takes (measured: 8 beat 4)
+inline constexpr int COLUMN_ROWS = 8;    // the most rows one column pass takes (measured: 8 beat 4)
 
 // A Wash in the form the row kernels apply it: byte b of channel c becomes
 // floor((b · keep + add[c]) / 255), which is round((alpha · colour[c] + keep · b) / 255); the
@@ -43,7 +43,7 @@ struct ColumnKernel {
   int weight_bits;  // the precision `prepare` wants the taps in
   // Lays out `taps` for `run` in `table`; false when this kernel cannot take them.
   bool (*prepare)(const AxisTaps& taps, ColumnTable& table);
-  // Resamples `rows` source rows (1 to kColumnRows) of table.src_width pixels each into
+  // Resamples `rows` source rows (1 to COLUMN_ROWS) of table.src_width pixels each into
   // table.dst_width · 4 ring values each, src[k] into out[k]; the rows share the table's loads.
   // May write up to the next multiple of 64 values (the ring rows are padded for that).
   void (*run)(const ColumnTable& table, const std::uint8_t* const* src, std::uint16_t* const* out, int rows);
@@ -82,15 +82,15 @@ struct RowsFirstKernel {
   void (*across)(const ColumnTable& table, const std::uint16_t* in, std::uint8_t* out);
 };
 
-// Both passes in one, for pixels with a padding byte, a batch of kColumnRows source rows at a
+// Both passes in one, for pixels with a padding byte, a batch of COLUMN_ROWS source rows at a
 // time: the batch's colour bytes are resampled across group by group into a block of rows small
 // enough for L1, and the output rows that the batch completes are mixed from that block at once,
 // so no ring of rows goes out to L2 and back.
 // Per group, the last `carried` resampled rows of a batch are kept for the output rows that
 // reach into the next one.
 struct OnePassBatch {
-  const std::uint8_t* src[kColumnRows];  // the batch's rows (the source's last one repeated past its end)
-  std::uint16_t* carry;  // per group, `carried` rows of kOnePassLanes values: the rows before the batch
+  const std::uint8_t* src[COLUMN_ROWS];  // the batch's rows (the source's last one repeated past its end)
+  std::uint16_t* carry;  // per group, `carried` rows of ONE_PASS_LANES values: the rows before the batch
   int carried;
   int outputs;                         // the output rows the batch completes
   const std::int32_t* first;           // per output row: its first row, 0 being the first carried one
@@ -101,7 +101,7 @@ struct OnePassBatch {
   const WashTerms* wash;               // or null
 };
 
-inline constexpr int kOnePassLanes = 32;  // values a group resamples
+inline constexpr int ONE_PASS_LANES = 32;  // values a group resamples
 
 struct OnePassKernel {
   const char* name;

@@ -35,7 +35,7 @@ class SmoothScaler::Plan {
   scaler_detail::AxisTaps column_taps_, row_taps_;  // row_taps_ in row_kernel_'s precision
   scaler_detail::ColumnTable columns_;
   // The horizontally resampled source rows that the output rows mix: a ring of
-  // row_taps_.max_count + kColumnRows − 1 rows, each `ring_stride_` values long.
+  // row_taps_.max_count + COLUMN_ROWS − 1 rows, each `ring_stride_` values long.
   scaler_detail::AlignedWords ring_;
   std::ptrdiff_t ring_stride_ = 0;
   std::vector<const std::uint16_t*> mixed_;  // the ring rows of one output row

@@ -11,15 +11,15 @@
 namespace gladewend::scaler_detail {
 namespace {
 
-constexpr int kNarrowBits = 15;  // weight precision while 32-bit sums suffice
-constexpr int kNarrowTaps = 16;  // longest footprint the narrow weights keep within 1/8 level
-constexpr int kWideBits = 30;    // weight precision for any footprint, with 64-bit sums
+constexpr int NARROW_BITS = 15;  // weight precision while 32-bit sums suffice
+constexpr int NARROW_TAPS = 16;  // longest footprint the narrow weights keep within 1/8 level
+constexpr int WIDE_BITS = 30;    // weight precision for any footprint, with 64-bit sums
 
 // Narrow columns, ColumnTable::words: per output pixel the first of `window` source pixels,
 // then `window` weights (zero beyond its own taps), window being the longest footprint; near
 // the row's end the window starts early enough to stay inside it.
 bool prepare_padded(const AxisTaps& taps, ColumnTable& table) {
-  if (taps.max_count > kNarrowTaps) return false;
+  if (taps.max_count > NARROW_TAPS) return false;
   const int window = taps.max_count;
   table.src_width = taps.src;
   table.dst_width = taps.dst;
@@ -38,10 +38,10 @@ bool prepare_padded(const AxisTaps& taps, ColumnTable& table) {
   return true;
 }
 
-template <int kWindow>
+template <int WINDOW>
 void run_padded_row(const ColumnTable& table, const std::uint8_t* src, std::uint16_t* out) {
-  constexpr int shift = kNarrowBits - kRingFraction;
-  const int window = kWindow > 0 ? kWindow : table.window;
+  constexpr int shift = NARROW_BITS - RING_FRACTION;
+  const int window = WINDOW > 0 ? WINDOW : table.window;
   const std::int32_t* word = table.words.data();
   for (int i = 0; i < table.dst_width; ++i, out += 4, word += 1 + window) {
     const std::uint8_t* p = src + 4 * static_cast<std::ptrdiff_t>(word[0]);
@@ -78,7 +78,7 @@ bool prepare_listed(const AxisTaps& taps, ColumnTable& table) {
 }
 
 void run_listed(const ColumnTable& table, const std::uint8_t* const* src, std::uint16_t* const* out, int rows) {
-  constexpr int shift = kWideBits - kRingFraction;
+  constexpr int shift = WIDE_BITS - RING_FRACTION;
   constexpr std::int64_t half = std::int64_t{1} << (shift - 1);
   for (int r = 0; r < rows; ++r) {
     const std::int32_t* word = table.words.data();
@@ -98,33 +98,33 @@ void run_listed(const ColumnTable& table, const std::uint8_t* const* src, std::u
 
 // Narrow rows: with two rows or more every weight is below 1 << 15, and every ring value too,
 // so each product is a 16-by-16-bit one, which compilers vectorise well.
-template <int kCount>
+template <int COUNT>
 void mix_narrow_n(const std::uint16_t* const* rows, const std::int32_t* weights, std::uint8_t* out,
                   std::ptrdiff_t n) {
-  constexpr int shift = kNarrowBits + kRingFraction;
+  constexpr int shift = NARROW_BITS + RING_FRACTION;
   // Local copies: the byte stores below could otherwise alias the row pointers and weights.
-  const std::int16_t* row[kCount];
-  std::int16_t w[kCount];
-  for (int k = 0; k < kCount; ++k) {
+  const std::int16_t* row[COUNT];
+  std::int16_t w[COUNT];
+  for (int k = 0; k < COUNT; ++k) {
     row[k] = reinterpret_cast<const std::int16_t*>(rows[k]);
     w[k] = static_cast<std::int16_t>(weights[k]);
   }
   for (std::ptrdiff_t i = 0; i < n; ++i) {
     std::int32_t s = 1 << (shift - 1);
-    for (int k = 0; k < kCount; ++k) s += row[k][i] * w[k];
+    for (int k = 0; k < COUNT; ++k) s += row[k][i] * w[k];
     out[i] = static_cast<std::uint8_t>(std::min(s >> shift, 255));
   }
 }
 
 void mix_copy(const std::uint16_t* row, std::uint8_t* out, std::ptrdiff_t n) {
   for (std::ptrdiff_t i = 0; i < n; ++i)
-    out[i] = static_cast<std::uint8_t>(std::min((row[i] + (1 << (kRingFraction - 1))) >> kRingFraction, 255));
+    out[i] = static_cast<std::uint8_t>(std::min((row[i] + (1 << (RING_FRACTION - 1))) >> RING_FRACTION, 255));
 }
 
-template <class Sum, int kBits>
+template <class Sum, int BITS>
 void mix_any(const std::uint16_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
              std::ptrdiff_t n) {
-  constexpr int shift = kBits + kRingFraction;
+  constexpr int shift = BITS + RING_FRACTION;
   constexpr Sum half = Sum{1} << (shift - 1);
   for (std::ptrdiff_t i = 0; i < n; ++i) {
     Sum s = half;
@@ -136,26 +136,26 @@ void mix_any(const std::uint16_t* const* rows, const std::int32_t* weights, int 
 void mix_narrow(const std::uint16_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
                 std::ptrdiff_t n, bool /*stream*/, const WashTerms* /*wash*/) {
   with_tap_count<4>(count, [&](auto k) {
-    constexpr int kCount = decltype(k)::value;
-    if constexpr (kCount == 1)
+    constexpr int COUNT = decltype(k)::value;
+    if constexpr (COUNT == 1)
       mix_copy(rows[0], out, n);
-    else if constexpr (kCount == 0)
-      mix_any<std::int32_t, kNarrowBits>(rows, weights, count, out, n);
+    else if constexpr (COUNT == 0)
+      mix_any<std::int32_t, NARROW_BITS>(rows, weights, count, out, n);
     else
-      mix_narrow_n<kCount>(rows, weights, out, n);
+      mix_narrow_n<COUNT>(rows, weights, out, n);
   });
 }
 
 void mix_wide(const std::uint16_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
               std::ptrdiff_t n, bool /*stream*/, const WashTerms* /*wash*/) {
-  mix_any<std::int64_t, kWideBits>(rows, weights, count, out, n);
+  mix_any<std::int64_t, WIDE_BITS>(rows, weights, count, out, n);
 }
 
-const ColumnKernel narrow_columns{"portable columns", Isa::portable, kNarrowBits, prepare_padded, run_padded};
-const ColumnKernel wide_columns{"portable wide columns", Isa::portable, kWideBits, prepare_listed, run_listed};
+const ColumnKernel narrow_columns{"portable columns", Isa::portable, NARROW_BITS, prepare_padded, run_padded};
+const ColumnKernel wide_columns{"portable wide columns", Isa::portable, WIDE_BITS, prepare_listed, run_listed};
 // The portable rows leave the wash to the driver, which applies it to each row from the caches.
-const RowKernel narrow_rows{"portable rows", Isa::portable, kNarrowBits, kNarrowTaps, false, mix_narrow};
-const RowKernel wide_rows{"portable wide rows", Isa::portable, kWideBits, INT_MAX, false, mix_wide};
+const RowKernel narrow_rows{"portable rows", Isa::portable, NARROW_BITS, NARROW_TAPS, false, mix_narrow};
+const RowKernel wide_rows{"portable wide rows", Isa::portable, WIDE_BITS, INT_MAX, false, mix_wide};
 
 }  // namespace
 

@@ -37,7 +37,7 @@ Isa detect_isa() {
   return Isa::portable;
 }
 
-constexpr Isa kIsas[] = {Isa::portable, Isa::sse2, Isa::avx2, Isa::avx512};
+constexpr Isa ISAS[] = {Isa::portable, Isa::sse2, Isa::avx2, Isa::avx512};
 
 }  // namespace
 
@@ -159,7 +159,7 @@ void SmoothScaler::Plan::make(int sw, int sh, int dw, int dh, Isa isa, int paddi
     sources_.resize(static_cast<std::size_t>(row_taps_.max_count));
   } else {
     ring_stride_ = (std::ptrdiff_t{dw} * 4 + pad - 1) / pad * pad;
-    ring_.resize(static_cast<std::size_t>(ring_stride_ * (row_taps_.max_count + kColumnRows - 1)));
+    ring_.resize(static_cast<std::size_t>(ring_stride_ * (row_taps_.max_count + COLUMN_ROWS - 1)));
     mixed_.resize(static_cast<std::size_t>(row_taps_.max_count));
   }
 }
@@ -183,7 +183,7 @@ bool SmoothScaler::Plan::plan_one_pass(Isa isa) {
   row_kernel_ = avx512_row_kernel();
   rows_first_ = nullptr;
   const std::size_t groups = columns_.words.size() / 3;
-  carry_.resize(groups * static_cast<std::size_t>(kOnePassLanes * (row_taps_.max_count - 1)));
+  carry_.resize(groups * static_cast<std::size_t>(ONE_PASS_LANES * (row_taps_.max_count - 1)));
   const auto outputs = static_cast<std::size_t>(dh_);
   batch_first_.resize(outputs);
   batch_count_.resize(outputs);
@@ -203,8 +203,8 @@ const scaler_detail::RowsFirstKernel* SmoothScaler::Plan::rows_first_kernel(int 
     return nullptr;
   // Measured on 2400 × 1350 sources (sse2): rows first wins clearly at a shrink by 1.875 down
   // and is about even at 1.25, where the ring's streamed stores keep the rest.
-  constexpr int kMinShrinkPercent = 150;
-  return std::int64_t{sh} * 100 >= std::int64_t{dh} * kMinShrinkPercent ? k : nullptr;
+  constexpr int MIN_SHRINK_PERCENT = 150;
+  return std::int64_t{sh} * 100 >= std::int64_t{dh} * MIN_SHRINK_PERCENT ? k : nullptr;
 }
 
 // Per output row: its source rows mixed into line_, then line_ resampled across into the row.
@@ -227,15 +227,15 @@ namespace {
 // only push the source rows out of them, which the next frame reads again. (Measured: streaming
 // pays for 1920 × 1080 and larger frames and costs for 1280 × 720.)
 bool worth_streaming(int width, int height) {
-  constexpr std::int64_t kStreamBytes = std::int64_t{4} << 20;
-  return std::int64_t{width} * height * 4 >= kStreamBytes;
+  constexpr std::int64_t STREAM_BYTES = std::int64_t{4} << 20;
+  return std::int64_t{width} * height * 4 >= STREAM_BYTES;
 }
 
 }  // namespace
 
 // Batch after batch of source rows, each with the output rows it completes.
 void SmoothScaler::Plan::resample_one_pass(const PixelRect& src, const PixelTarget& dst, const Wash* wash) {
-  using scaler_detail::kColumnRows;
+  using scaler_detail::COLUMN_ROWS;
   scaler_detail::WashTerms terms{};
   if (wash != nullptr) terms = wash_terms(*wash);
   scaler_detail::OnePassBatch batch{};
@@ -248,15 +248,15 @@ void SmoothScaler::Plan::resample_one_pass(const PixelRect& src, const PixelTarg
   batch.stream = worth_streaming(dw_, dh_);
   batch.wash = wash != nullptr ? &terms : nullptr;
   int y = 0;
-  for (int top = 0; top < sh_; top += kColumnRows) {
-    for (int k = 0; k < kColumnRows; ++k) batch.src[k] = src.data + std::min(top + k, sh_ - 1) * src.stride;
+  for (int top = 0; top < sh_; top += COLUMN_ROWS) {
+    for (int k = 0; k < COLUMN_ROWS; ++k) batch.src[k] = src.data + std::min(top + k, sh_ - 1) * src.stride;
     // Outputs go in order; each one's rows start at most `carried` rows above the batch, as the
     // batch before completed every output row whose rows ended above this one.
     int n = 0;
     for (; y < dh_; ++y, ++n) {
       const auto at = static_cast<std::size_t>(y);
       const int first = row_taps_.first[at], count = row_taps_.count[at];
-      if (first + count > top + kColumnRows) break;
+      if (first + count > top + COLUMN_ROWS) break;
       const auto i = static_cast<std::size_t>(n);
       batch_first_[i] = first - top + batch.carried;
       batch_count_[i] = count;
@@ -275,10 +275,10 @@ void SmoothScaler::Plan::resample(const PixelRect& src, const PixelTarget& dst, 
   resample_two_passes(src, dst, wash);
 }
 
-// Columns into the ring, kColumnRows source rows at a time, then each output row mixed from it.
+// Columns into the ring, COLUMN_ROWS source rows at a time, then each output row mixed from it.
 void SmoothScaler::Plan::resample_two_passes(const PixelRect& src, const PixelTarget& dst, const Wash* wash) {
-  using scaler_detail::kColumnRows;
-  const int ring_rows = row_taps_.max_count + kColumnRows - 1;
+  using scaler_detail::COLUMN_ROWS;
+  const int ring_rows = row_taps_.max_count + COLUMN_ROWS - 1;
   const std::ptrdiff_t n = std::ptrdiff_t{dw_} * 4;
   const auto ring_row = [&](int source_row) { return ring_.data() + (source_row % ring_rows) * ring_stride_; };
   // A kernel that cannot wash leaves each row to be washed right after it, from the caches.
@@ -287,17 +287,17 @@ void SmoothScaler::Plan::resample_two_passes(const PixelRect& src, const PixelTa
   scaler_detail::WashTerms terms{};
   if (wash != nullptr) terms = wash_terms(*wash);
   // The ring holds the source rows [next − ring_rows, next) once they have been resampled.
-  // Rows are resampled kColumnRows at a time while the source has that many more; the ring's
+  // Rows are resampled COLUMN_ROWS at a time while the source has that many more; the ring's
   // spare rows keep those beyond the current output row's from overwriting rows still in use.
   int next = 0;
-  const std::uint8_t* sources[kColumnRows];
-  std::uint16_t* ring_rows_out[kColumnRows];
+  const std::uint8_t* sources[COLUMN_ROWS];
+  std::uint16_t* ring_rows_out[COLUMN_ROWS];
   for (int y = 0; y < dh_; ++y) {
     const auto at = static_cast<std::size_t>(y);
     const int first = row_taps_.first[at], count = row_taps_.count[at];
     if (first > next || first < next - ring_rows) next = first;
     while (next < first + count) {
-      const int rows = std::min(kColumnRows, sh_ - next);
+      const int rows = std::min(COLUMN_ROWS, sh_ - next);
       for (int k = 0; k < rows; ++k) {
         sources[k] = src.data + (next + k) * src.stride;
         ring_rows_out[k] = ring_row(next + k);
@@ -316,14 +316,14 @@ void SmoothScaler::Plan::resample_two_passes(const PixelRect& src, const PixelTa
 
 std::vector<std::string> ScalerInstructionSet::available() {
   std::vector<std::string> names;
-  for (const Isa isa : scaler_detail::kIsas)
+  for (const Isa isa : scaler_detail::ISAS)
     if (isa <= scaler_detail::best_isa() && scaler_detail::built(isa))
       names.emplace_back(scaler_detail::isa_name(isa));
   return names;
 }
 
 bool ScalerInstructionSet::pin(SmoothScaler& scaler, const std::string& name) {
-  for (const Isa isa : scaler_detail::kIsas) {
+  for (const Isa isa : scaler_detail::ISAS) {
     if (name != scaler_detail::isa_name(isa) || isa > scaler_detail::best_isa() || !scaler_detail::built(isa))
       continue;
     scaler.pinned_ = true;

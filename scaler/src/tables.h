@@ -8,7 +8,7 @@
 
 namespace gladewend::scaler_detail {
 
-inline constexpr std::size_t kVectorAlign = 64;  // bytes: the widest vector register
+inline constexpr std::size_t VECTOR_ALIGN = 64;  // bytes: the widest vector register
 
 template <class T>
 struct AlignedAllocator {
@@ -17,9 +17,9 @@ struct AlignedAllocator {
   template <class U>
   AlignedAllocator(const AlignedAllocator<U>&) {}
   T* allocate(std::size_t n) {
-    return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t{kVectorAlign}));
+    return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t{VECTOR_ALIGN}));
   }
-  void deallocate(T* p, std::size_t) { ::operator delete(p, std::align_val_t{kVectorAlign}); }
+  void deallocate(T* p, std::size_t) { ::operator delete(p, std::align_val_t{VECTOR_ALIGN}); }
   template <class U>
   bool operator==(const AlignedAllocator<U>&) const { return true; }
 };

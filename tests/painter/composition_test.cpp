@@ -11,8 +11,8 @@
 namespace painter {
 namespace {
 
-constexpr double kVpX = gladewend::composition::VANISHING_X;  // plate-normalised
-constexpr double kVpY = gladewend::composition::VANISHING_Y;
+constexpr double VP_X = gladewend::composition::VANISHING_X;  // plate-normalised
+constexpr double VP_Y = gladewend::composition::VANISHING_Y;
 
 TEST(Composition, TheBrightestBlockHoldsTheVanishingPoint) {
   const int w = 320, h = 240, cell = 16;
@@ -20,7 +20,7 @@ TEST(Composition, TheBrightestBlockHoldsTheVanishingPoint) {
   int best_x = -1, best_y = -1;
   double best = -1;
   // Blocks centred on a grid that has one centred on the vanishing point, so it is not split.
-  const int ox = static_cast<int>(kVpX * w) % cell - cell / 2, oy = static_cast<int>(kVpY * h) % cell - cell / 2;
+  const int ox = static_cast<int>(VP_X * w) % cell - cell / 2, oy = static_cast<int>(VP_Y * h) % cell - cell / 2;
   for (int by = oy; by + cell <= h; by += cell) {
     for (int bx = ox; bx + cell <= w; bx += cell) {
       if (bx < 0 || by < 0) continue;
@@ -33,10 +33,10 @@ TEST(Composition, TheBrightestBlockHoldsTheVanishingPoint) {
       if (sum > best) best = sum, best_x = bx, best_y = by;
     }
   }
-  EXPECT_LE(best_x, kVpX * w);
-  EXPECT_GT(best_x + cell, kVpX * w);
-  EXPECT_LE(best_y, kVpY * h);
-  EXPECT_GT(best_y + cell, kVpY * h);
+  EXPECT_LE(best_x, VP_X * w);
+  EXPECT_GT(best_x + cell, VP_X * w);
+  EXPECT_LE(best_y, VP_Y * h);
+  EXPECT_GT(best_y + cell, VP_Y * h);
 }
 
 TEST(Composition, EarsLieInsideTheDeepestCrop) {
@@ -48,7 +48,7 @@ TEST(Composition, EarsLieInsideTheDeepestCrop) {
   int x0 = w, y0 = h, x1 = -1, y1 = -1, count = 0;
   for (int y = 0; y < poll_row; ++y)
     for (int x = 0; x < w; ++x)
-      if (s.region.at(x, y) == kHorse) {
+      if (s.region.at(x, y) == HORSE) {
         x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y), ++count;
       }
   ASSERT_GT(count, 200) << "no ears painted above the poll";

@@ -26,9 +26,9 @@ TEST(PainterOptions, ReadsPathSizeAndSeed) {
 }
 
 TEST(PainterOptions, StageChoosesHowFarToPaint) {
-  EXPECT_EQ(parse_options({}).options.stage, Stage::kPlate);
-  EXPECT_EQ(parse_options({"--stage", "scene"}).options.stage, Stage::kScene);
-  EXPECT_EQ(parse_options({"--stage", "plate"}).options.stage, Stage::kPlate);
+  EXPECT_EQ(parse_options({}).options.stage, Stage::PLATE);
+  EXPECT_EQ(parse_options({"--stage", "scene"}).options.stage, Stage::SCENE);
+  EXPECT_EQ(parse_options({"--stage", "plate"}).options.stage, Stage::PLATE);
 }
 
 TEST(PainterOptions, RefusesWhatItCannotUse) {

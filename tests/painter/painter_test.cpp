@@ -42,9 +42,9 @@ TEST(Painting, AnotherSeedPaintsAnotherPicture) {
 }
 
 TEST(Painting, TheSceneStageIsTheSceneBeforeTheBrush) {
-  const Picture scene = paint(96, 72, 583, Stage::kScene);
+  const Picture scene = paint(96, 72, 583, Stage::SCENE);
   EXPECT_EQ(scene.rgb.size(), 96u * 72u * 3u);
-  EXPECT_TRUE(scene.rgb == paint(96, 72, 583, Stage::kScene).rgb);
+  EXPECT_TRUE(scene.rgb == paint(96, 72, 583, Stage::SCENE).rgb);
   EXPECT_FALSE(scene.rgb == paint(96, 72, 583).rgb);
 }
 

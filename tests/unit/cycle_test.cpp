@@ -35,7 +35,7 @@ TEST_P(RidePhase, FollowsTheCycle) {
   EXPECT_EQ(ph.opacity, c.opacity);
 }
 
-const double kSin7PiOver8 = std::sin(7 * std::numbers::pi / 8);
+const double SIN_7_PI_OVER_8 = std::sin(7 * std::numbers::pi / 8);
 
 INSTANTIATE_TEST_SUITE_P(
     Cycle, RidePhase,
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         PhaseCase{"falling", 44, 44, Layer::Fresh, 1 + 0.25 * 6 / 46, 0.7, 0.71, 106},
         PhaseCase{"fading_out", 45.98, 45.98, Layer::Fresh, 1 + 0.25 * 7.98 / 46, 1e-6, 0.01, 0},
         PhaseCase{"next_cycle", 46, 0, Layer::Deep, 1.0, 0, 0, 0},
-        PhaseCase{"minus_one", -1, 45, Layer::Fresh, 1 + 0.25 * 7 / 46, kSin7PiOver8, kSin7PiOver8, 57},
+        PhaseCase{"minus_one", -1, 45, Layer::Fresh, 1 + 0.25 * 7 / 46, SIN_7_PI_OVER_8, SIN_7_PI_OVER_8, 57},
         PhaseCase{"minus_eight", -8, 38, Layer::Deep, deep(38), 0, 0, 0},
         PhaseCase{"minus_cycle", -46, 0, Layer::Deep, 1.0, 0, 0, 0},
         // So close to 0 that t + 46 rounds to 46: the shaft's very end, no veil.

@@ -20,7 +20,7 @@ struct CropCase {
 
 void PrintTo(const CropCase& c, std::ostream* os) { *os << c.name; }
 
-constexpr double kNoFocus = std::numeric_limits<double>::quiet_NaN();
+constexpr double NO_FOCUS = std::numeric_limits<double>::quiet_NaN();
 
 class ViewCrop : public ::testing::TestWithParam<CropCase> {};
 
@@ -45,20 +45,20 @@ INSTANTIATE_TEST_SUITE_P(
         CropCase{"zoom1_t1", 800, 600, 640, 360, 1, 1, {0, 81, 800, 450}, 320, 16.8, 1e-9},
         CropCase{"zoom0", 800, 600, 640, 360, 1, 0, {0, 81, 800, 450}, 320, 16.8, 1e-9},
         CropCase{"zoom_negative", 800, 600, 640, 360, 1, -3, {0, 81, 800, 450}, 320, 16.8, 1e-9},
-        CropCase{"zoom_huge", 800, 600, 640, 360, 1, 1000, {400, 0, 2, 2}, kNoFocus, 0, 0},
-        CropCase{"zoom_max_double", 800, 600, 640, 360, 1, 1e300, {400, 0, 2, 2}, kNoFocus, 0, 0},
-        CropCase{"negative_t", 800, 600, 640, 360, -5, 1, {0, 80, 800, 450}, kNoFocus, 0, 0},
+        CropCase{"zoom_huge", 800, 600, 640, 360, 1, 1000, {400, 0, 2, 2}, NO_FOCUS, 0, 0},
+        CropCase{"zoom_max_double", 800, 600, 640, 360, 1, 1e300, {400, 0, 2, 2}, NO_FOCUS, 0, 0},
+        CropCase{"negative_t", 800, 600, 640, 360, -5, 1, {0, 80, 800, 450}, NO_FOCUS, 0, 0},
         // A plate of the screen's size is cut unscaled when the surged zoom is 1.
         CropCase{"screen_size_t1", 640, 360, 640, 360, 1, 1, {0, 0, 640, 360}, 320, 61.2, 1e-9},
-        CropCase{"screen_size_t0", 640, 360, 640, 360, 0, 1, {2, 1, 638, 359}, kNoFocus, 0, 0},
+        CropCase{"screen_size_t0", 640, 360, 640, 360, 0, 1, {2, 1, 638, 359}, NO_FOCUS, 0, 0},
         // w / s lands just under 1000 in double precision.
-        CropCase{"truncation", 1000, 800, 1100, 640, 1, 1, {1, 119, 999, 581}, kNoFocus, 0, 0},
-        CropCase{"wide_plate", 900, 300, 640, 360, 1, 1, {184, 0, 533, 300}, kNoFocus, 0, 0},
-        CropCase{"wide_plate_zoomed", 900, 300, 640, 360, 1, 1.2, {228, 9, 446, 250}, kNoFocus, 0, 0},
+        CropCase{"truncation", 1000, 800, 1100, 640, 1, 1, {1, 119, 999, 581}, NO_FOCUS, 0, 0},
+        CropCase{"wide_plate", 900, 300, 640, 360, 1, 1, {184, 0, 533, 300}, NO_FOCUS, 0, 0},
+        CropCase{"wide_plate_zoomed", 900, 300, 640, 360, 1, 1.2, {228, 9, 446, 250}, NO_FOCUS, 0, 0},
         CropCase{"tall_plate", 300, 900, 640, 360, 1, 1, {0, 377, 300, 168}, 320, -480, 1e-6},
-        CropCase{"smallest_plate", 2, 2, 640, 360, 0, 1.25, {0, 0, 2, 2}, kNoFocus, 0, 0},
-        CropCase{"smallest_plate_wide", 2, 2, 1, 1, 3, 1, {0, 0, 2, 2}, kNoFocus, 0, 0},
-        CropCase{"three_pixel_plate", 3, 3, 640, 360, 0, 1.25, {1, 1, 2, 2}, kNoFocus, 0, 0}),
+        CropCase{"smallest_plate", 2, 2, 640, 360, 0, 1.25, {0, 0, 2, 2}, NO_FOCUS, 0, 0},
+        CropCase{"smallest_plate_wide", 2, 2, 1, 1, 3, 1, {0, 0, 2, 2}, NO_FOCUS, 0, 0},
+        CropCase{"three_pixel_plate", 3, 3, 640, 360, 0, 1.25, {1, 1, 2, 2}, NO_FOCUS, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SaddleBob, RepeatsEvery3_2sAndStaysWithinItsAmplitudes) {

@@ -95,16 +95,16 @@ Plate embed(const Image& img, int left, int top, int right, int bottom) {
 
 // The target rows sit in a buffer with 12 guard bytes after each row, which must survive; the
 // buffer ends exactly with the last row.
-constexpr int kGuard = 12;
-constexpr std::uint8_t kGuardByte = 0xA5;
+constexpr int GUARD = 12;
+constexpr std::uint8_t GUARD_BYTE = 0xA5;
 
 struct Target {
   std::vector<std::uint8_t> bytes;
   PixelTarget view;
   int lead;  // bytes before the first pixel: 1 puts every row off the 4-byte grid
   Target(int w, int h, int lead_bytes = 0) : lead(lead_bytes) {
-    const std::ptrdiff_t stride = std::ptrdiff_t{w} * 4 + kGuard;
-    bytes.assign(static_cast<std::size_t>(lead + (h - 1) * stride + w * 4), kGuardByte);
+    const std::ptrdiff_t stride = std::ptrdiff_t{w} * 4 + GUARD;
+    bytes.assign(static_cast<std::size_t>(lead + (h - 1) * stride + w * 4), GUARD_BYTE);
     view = PixelTarget{bytes.data() + lead, w, h, stride};
   }
   std::uint8_t at(int x, int y, int c) const {
@@ -112,10 +112,10 @@ struct Target {
   }
   bool guards_intact() const {
     for (int g = 0; g < lead; ++g)
-      if (bytes[static_cast<std::size_t>(g)] != kGuardByte) return false;
+      if (bytes[static_cast<std::size_t>(g)] != GUARD_BYTE) return false;
     for (int y = 0; y + 1 < view.height; ++y)
-      for (int g = 0; g < kGuard; ++g)
-        if (bytes[static_cast<std::size_t>(lead + y * view.stride + view.width * 4 + g)] != kGuardByte) return false;
+      for (int g = 0; g < GUARD; ++g)
+        if (bytes[static_cast<std::size_t>(lead + y * view.stride + view.width * 4 + g)] != GUARD_BYTE) return false;
     return true;
   }
 };
@@ -143,7 +143,7 @@ struct Sizes {
   const char* what;
 };
 
-const Sizes kSizes[] = {
+const Sizes SIZES[] = {
     {97, 61, 40, 23, "shrink both, up to 4 source pixels an output"},
     {301, 203, 256, 170, "shrink both by about 1.18"},
     {1951, 21, 1920, 20, "shrink just under 2%: a few outputs touch 3 pixels"},
@@ -181,7 +181,7 @@ class ScalerOnEachIsa : public ::testing::TestWithParam<std::string> {
 // One scaler runs the whole table, so tables kept from an earlier size that are not rebuilt show.
 TEST_P(ScalerOnEachIsa, StaysWithinOneOfTheExactFilterWithoutReadingOutsideTheCrop) {
   unsigned seed = 1;
-  for (const Sizes& s : kSizes) {
+  for (const Sizes& s : SIZES) {
     for (const int margin : {0, 3}) {
       SCOPED_TRACE(label(s, GetParam()) + (margin ? " inside a plate" : " at the plate's end"));
       const Image img = noise_image(s.sw, s.sh, ++seed);
@@ -195,7 +195,7 @@ TEST_P(ScalerOnEachIsa, StaysWithinOneOfTheExactFilterWithoutReadingOutsideTheCr
 }
 
 TEST_P(ScalerOnEachIsa, ConstantInConstantOut) {
-  for (const Sizes& s : kSizes) {
+  for (const Sizes& s : SIZES) {
     for (const int v : {0, 1, 37, 127, 128, 254, 255}) {
       SCOPED_TRACE(label(s, GetParam()) + ", value " + std::to_string(v));
       Image img{s.sw, s.sh, {}};
@@ -303,7 +303,7 @@ TEST_P(ScalerOnEachIsa, WashesAsItWritesExactlyAsBlendingTheFrameAfterwards) {
 // when all four bytes are scaled, washed or not, with the padding first or last in the pixel.
 TEST_P(ScalerOnEachIsa, ScalesTheColourBytesAloneExactlyAsAllFour) {
   const std::uint8_t colour[4] = {205, 241, 255, 9};
-  for (const Sizes& s : kSizes) {
+  for (const Sizes& s : SIZES) {
     const Image img = noise_image(s.sw, s.sh, 23);
     const Plate plate = embed(img, 2, 1, 1, 0);
     for (const int alpha : {0, 150}) {

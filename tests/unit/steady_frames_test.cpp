@@ -48,7 +48,7 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::f
 namespace gladewend {
 namespace {
 
-constexpr int kFramesPerCycle = 46 * 30;  // one ride cycle at the saver's 30 frames per second
+constexpr int FRAMES_PER_CYCLE = 46 * 30;  // one ride cycle at the saver's 30 frames per second
 
 struct SteadyCase {
   const char* what;
@@ -76,9 +76,9 @@ TEST_P(SteadyFrames, AllocateNothingAfterTheFirstCycle) {
   auto screen = gladewend::testing::make_screen(c.w, c.h, c.format);
   _dt = 1.0 / 30;
   int frame = 0;
-  for (; frame < kFramesPerCycle; ++frame) scene.step(screen.get(), frame / 30.0);
+  for (; frame < FRAMES_PER_CYCLE; ++frame) scene.step(screen.get(), frame / 30.0);
   const long before = allocations.load();
-  for (; frame < 2 * kFramesPerCycle; ++frame) scene.step(screen.get(), frame / 30.0);
+  for (; frame < 2 * FRAMES_PER_CYCLE; ++frame) scene.step(screen.get(), frame / 30.0);
   EXPECT_EQ(allocations.load() - before, 0);
 }
 

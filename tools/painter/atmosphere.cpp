@@ -11,7 +11,7 @@ namespace painter {
 void paint_atmosphere(Scene& s, const View& v) {
   for (int py = 0; py < v.h; ++py) {
     for (int px = 0; px < v.w; ++px) {
-      const double dx = v.hx(px), dy = v.hy(py) - kHorizon;
+      const double dx = v.hx(px), dy = v.hy(py) - HORIZON;
       const double r = std::hypot(dx, dy);
       const double z = std::min<double>(s.depth.at(px, py), 400.0);
       // Haze: blue-grey in the wood, warm cream close to the sunlit opening.

@@ -11,7 +11,7 @@ namespace painter {
 namespace {
 
 // A low sun stretches each fleck along the ground toward it, about 1 / sin(elevation).
-constexpr double kStretch = 2.2;
+constexpr double STRETCH = 2.2;
 
 // Where the eye rests after the ears: the near path beside the horse, under a few wide gaps.
 // A bias on the fleck field there, not a shape, so the light falls in clusters of flecks.
@@ -19,12 +19,12 @@ struct Gap {
   double x, z, half_x, half_z;  // metres
   double strength;
 };
-constexpr Gap kNearGaps[] = {
+constexpr Gap NEAR_GAPS[] = {
     {-0.7, 4.8, 0.6, 1.4, 0.2}, {0.75, 6.8, 0.5, 1.6, 0.16}, {-0.3, 11.5, 0.7, 2.4, 0.18}, {1.6, 4.0, 0.7, 1.2, 0.1}};
 
 double near_gaps(double x, double z) {
   double b = 0;
-  for (const Gap& g : kNearGaps) {
+  for (const Gap& g : NEAR_GAPS) {
     const double r2 = std::pow((x - g.x) / g.half_x, 2) + std::pow((z - g.z) / g.half_z, 2);
     b += g.strength * std::exp(-r2);
   }
@@ -45,7 +45,7 @@ double coins(uint64_t seed, double u, double w, double fine) {
 
 Dapple dapple(uint64_t seed, double x, double z, double fine, double on_path, double open) {
   // Ground coordinates in which the flecks are round: z squeezed by the sun's stretch.
-  const double u = x, w = z / kStretch;
+  const double u = x, w = z / STRETCH;
   // The roof's large gaps decide where flecks gather and how big they grow.
   const double gaps = fbm(seed ^ 1, u * 0.16, w * 0.2, 3);
   // Leaves at a gap's edge fray the outline: the field is warped before it is thresholded.

@@ -15,20 +15,20 @@
 namespace painter {
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double INF = std::numeric_limits<double>::infinity();
 
 // Distance along z at which the ray (dx, -dy, 1) from the eye leaves the arch.
 double arch_exit(const Arch& a, double dx, double dy) {
-  const double k = kEye - kArchCentreY;
+  const double k = EYE - ARCH_CENTRE_Y;
   const double qa = dx * dx / (a.a * a.a) + dy * dy / (a.b * a.b);
   const double qb = -2.0 * k * dy / (a.b * a.b);
   const double qc = k * k / (a.b * a.b) - 1.0;
-  if (qa < 1e-12) return kInf;
+  if (qa < 1e-12) return INF;
   return (-qb + std::sqrt(qb * qb - 4 * qa * qc)) / (2 * qa);
 }
 
 // How far the sun reaches down through the canopy at distance z (0 near, 1 in the clearing).
-double openness(double z) { return std::pow(smoothstep(6.0, kTunnelEnd, z), 0.7); }
+double openness(double z) { return std::pow(smoothstep(6.0, TUNNEL_END, z), 0.7); }
 
 Sample shade_ground(const Forest& f, double x, double z, double fp, double dx, double dy) {
   const uint64_t seed = f.seed;
@@ -62,10 +62,10 @@ Sample shade_ground(const Forest& f, double x, double z, double fp, double dx, d
   const Rgb heart = base * rgb8(110, 84, 36) + rgb8(52, 38, 10);
   Sample s;
   s.c = mix(shade, sun, light.lit * (0.7 + 0.3 * open)) + heart * (0.6 * light.core);
-  s.region = on_path > 0.5 ? kPath : kGround;
+  s.region = on_path > 0.5 ? PATH : GROUND;
   // Strokes follow the ruts toward the vanishing point on the path, stand up like blades beside it.
   s.angle = on_path > 0.5 ? static_cast<float>(std::atan2(-dy, -dx))
-                          : static_cast<float>(-kPi / 2 + 0.5 * noise2(seed ^ 18, x * 2, z * 2));
+                          : static_cast<float>(-PI / 2 + 0.5 * noise2(seed ^ 18, x * 2, z * 2));
   s.depth = static_cast<float>(z);
   s.detail = static_cast<float>(0.4 + 0.4 * fine);
   return s;
@@ -74,7 +74,7 @@ Sample shade_ground(const Forest& f, double x, double z, double fp, double dx, d
 Sample shade_arch(const Forest& f, double x, double y, double z, double fp, double dx, double dy) {
   const uint64_t seed = f.seed;
   const double fine = smoothstep(1.0, 0.15, fp);
-  const double theta = std::atan2(y - kArchCentreY, x);
+  const double theta = std::atan2(y - ARCH_CENTRE_Y, x);
   const double u = theta * 7.0;  // metres along the arch
   const double high = smoothstep(3.0, 7.0, y);  // 0 bushes by the path, 1 the roof of leaves
   const Cell clump = worley(seed ^ 21, u / 1.2, z / 1.2);
@@ -104,8 +104,8 @@ Sample shade_arch(const Forest& f, double x, double y, double z, double fp, doub
   }
   Sample s;
   s.c = mix(c, gap, hole);
-  s.region = hole > 0.5 && y > 3.5 ? kOpening : kCanopy;
-  s.angle = static_cast<float>(tint * 2 * kPi);
+  s.region = hole > 0.5 && y > 3.5 ? OPENING : CANOPY;
+  s.angle = static_cast<float>(tint * 2 * PI);
   s.depth = static_cast<float>(hole > 0.5 ? 1e6 : z);
   s.detail = static_cast<float>(0.5 + 0.5 * fine);
   return s;
@@ -119,22 +119,22 @@ Rgb sky_colour(double dx, double dy) {
 }
 
 Sample sample_environment(const Forest& f, double dx, double dy, double pixel) {
-  const double z_ground = dy > 1e-9 ? kEye / dy : kInf;
+  const double z_ground = dy > 1e-9 ? EYE / dy : INF;
   double z_arch = arch_exit(arch_at(f, 20.0), dx, dy);
-  for (int i = 0; i < 3; ++i) z_arch = arch_exit(arch_at(f, std::min(z_arch, kTunnelEnd)), dx, dy);
+  for (int i = 0; i < 3; ++i) z_arch = arch_exit(arch_at(f, std::min(z_arch, TUNNEL_END)), dx, dy);
   const double z = std::min(z_ground, z_arch);
-  if (z >= kTunnelEnd) {
+  if (z >= TUNNEL_END) {
     Sample s;
     // The clearing: sunlit meadow below the horizon, bright haze above.
     s.c = dy > 0 ? mix(rgb8(255, 244, 206), rgb8(226, 214, 150), smoothstep(0.0, 0.05, dy))
                  : sky_colour(dx, dy);
-    s.region = kOpening;
+    s.region = OPENING;
     s.angle = static_cast<float>(std::atan2(dy, dx));
     s.detail = 0.3f;
     return s;
   }
-  const double x = dx * z, y = kEye - dy * z;
-  const double reach = std::hypot(x, y - kEye);       // distance of the surface across the ray
+  const double x = dx * z, y = EYE - dy * z;
+  const double reach = std::hypot(x, y - EYE);       // distance of the surface across the ray
   const double fp = z * pixel * std::max(1.0, z / std::max(reach, 0.5));  // metres per pixel
   if (z_ground <= z_arch) return shade_ground(f, x, z, fp, dx, dy);
   return shade_arch(f, x, y, z, fp, dx, dy);
@@ -143,7 +143,7 @@ Sample sample_environment(const Forest& f, double dx, double dy, double pixel) {
 void paint_environment(Scene& s, const View& v, const Forest& f) {
   for (int py = 0; py < v.h; ++py) {
     for (int px = 0; px < v.w; ++px) {
-      const double dx = v.hx(px), dy = v.hy(py) - kHorizon;
+      const double dx = v.hx(px), dy = v.hy(py) - HORIZON;
       Sample smp = sample_environment(f, dx, dy, v.pixel());
       blend_trunks(f, dx, dy, v.pixel(), smp);
       s.colour.at(px, py) = smp.c;

@@ -22,12 +22,12 @@ struct Frond {
 };
 
 // World metres to heights.
-P2 project(double x, double y, double z) { return {x / z, kHorizon + (kEye - y) / z}; }
+P2 project(double x, double y, double z) { return {x / z, HORIZON + (EYE - y) / z}; }
 
 // The frond's outline: lanceolate, widest a third of the way out, its leaflets slanting toward
 // the tip and parting at their ends.
 double half_width(const Frond& f, double t, double dist_along_px) {
-  const double profile = std::sin(kPi * std::pow(std::clamp(t, 0.0, 1.0), 0.75)) * (t < 0.06 ? t / 0.06 : 1.0);
+  const double profile = std::sin(PI * std::pow(std::clamp(t, 0.0, 1.0), 0.75)) * (t < 0.06 ? t / 0.06 : 1.0);
   const double k = t * f.pitch - 0.6 * dist_along_px;
   const double frac = k - std::floor(k);
   const double lobe = std::sqrt(std::max(0.0, 1.0 - std::pow(2.0 * frac - 1.0, 2)));
@@ -76,8 +76,8 @@ void draw_frond(Scene& s, const View& v, const Frond& f, const Spot& at) {
       c = weather(c, lit);
       s.colour.at(x, y) = mix(s.colour.at(x, y), c, cover);
       if (cover > 0.5) {
-        s.angle.at(x, y) = static_cast<float>(ang + kPi / 2 * (0.5 - across));
-        s.region.at(x, y) = kPlant;
+        s.angle.at(x, y) = static_cast<float>(ang + PI / 2 * (0.5 - across));
+        s.region.at(x, y) = PLANT;
         s.depth.at(x, y) = depth;
         s.detail.at(x, y) = 1.0f;
       }
@@ -102,9 +102,9 @@ void paint_fern(Scene& s, const View& v, const Spot& at, double size, Rng& rng) 
     double back;  // how far behind the crown the frond reaches: painted first
   };
   std::vector<Grown> fronds;
-  const double spin = rng.range(0.0, 2 * kPi);
+  const double spin = rng.range(0.0, 2 * PI);
   for (int i = 0; i < count; ++i) {
-    const double az = spin + 2 * kPi * (i + rng.range(-0.3, 0.3)) / count;
+    const double az = spin + 2 * PI * (i + rng.range(-0.3, 0.3)) / count;
     const double l = size * rng.range(0.55, 1.05);
     const double rise = rng.range(0.7, 1.25);      // radians above the ground at the crown
     const double droop = rng.range(1.1, 2.4);      // radians the frond bends over along its length

@@ -15,7 +15,7 @@ Forest make_forest(uint64_t seed) {
     // Nearest trunks stand just inside the picture's edge; each next one a ratio further on, so
     // they fall into an even rhythm on the picture.
     double z = side < 0 ? 5.2 : 6.0;
-    while (z < kTunnelEnd - 10) {
+    while (z < TUNNEL_END - 10) {
       const double x = side * rng.range(2.4, 5.4);
       const double r = rng.range(0.22, 0.42);
       near_to_far.push_back({x, z, r, rng.range(-0.035, 0.035), rng.next()});

@@ -27,8 +27,8 @@ double path_half_width(const Forest& f, double z);
 struct Arch {
   double a, b;  // half width and half height, metres
 };
-inline constexpr double kArchCentreY = 2.2;   // metres above the path
-inline constexpr double kTunnelEnd = 150.0;   // metres: beyond, the clearing in full sun
+inline constexpr double ARCH_CENTRE_Y = 2.2;   // metres above the path
+inline constexpr double TUNNEL_END = 150.0;   // metres: beyond, the clearing in full sun
 Arch arch_at(const Forest& f, double z);
 
 }  // namespace painter

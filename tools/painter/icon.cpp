@@ -9,8 +9,8 @@ namespace {
 
 // The square's edge and its bottom, in plate heights. The ears' tips stand at about 0.61 and
 // their bases at 0.72; the vanishing point, at 0.17, then sits near the top with its glow.
-constexpr double kSide = 0.58;
-constexpr double kBottom = 0.74;
+constexpr double SIDE = 0.58;
+constexpr double BOTTOM = 0.74;
 
 struct Tap {
   int index;
@@ -36,8 +36,8 @@ std::vector<std::vector<Tap>> taps(double start, double length, int n, int limit
 }  // namespace
 
 Square icon_square(int w, int h) {
-  const double side = std::min(kSide * h, static_cast<double>(w));
-  const double y0 = std::clamp(kBottom * h - side, 0.0, h - side);
+  const double side = std::min(SIDE * h, static_cast<double>(w));
+  const double y0 = std::clamp(BOTTOM * h - side, 0.0, h - side);
   return {0.5 * (w - side), y0, side};
 }
 

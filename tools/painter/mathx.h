@@ -4,7 +4,7 @@
 
 namespace painter {
 
-inline constexpr double kPi = 3.14159265358979323846;
+inline constexpr double PI = 3.14159265358979323846;
 
 inline double clamp01(double x) { return std::clamp(x, 0.0, 1.0); }
 inline double lerp(double a, double b, double t) { return a + (b - a) * t; }

@@ -17,11 +17,11 @@ uint64_t lattice(uint64_t seed, int64_t ix, int64_t iy) {
 
 // Dot product of one of 16 unit gradients, chosen by the lattice hash, with (dx, dy).
 double grad(uint64_t seed, int64_t ix, int64_t iy, double dx, double dy) {
-  static constexpr double kCos[16] = {1,      0.9239,  0.7071,  0.3827,  0,       -0.3827,
+  static constexpr double COS[16] = {1,      0.9239,  0.7071,  0.3827,  0,       -0.3827,
                                       -0.7071, -0.9239, -1,      -0.9239, -0.7071, -0.3827,
                                       0,       0.3827,  0.7071,  0.9239};
   const unsigned i = static_cast<unsigned>(lattice(seed, ix, iy) >> 60);
-  return kCos[i] * dx + kCos[(i + 12) & 15] * dy;
+  return COS[i] * dx + COS[(i + 12) & 15] * dy;
 }
 
 }  // namespace

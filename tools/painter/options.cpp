@@ -7,11 +7,11 @@ namespace {
 
 // Each side at least 2 pixels (the smallest plate the program accepts) and at most 16384, so
 // a mistyped size cannot ask for gigabytes of canvas.
-constexpr int kMinSide = 2;
-constexpr int kMaxSide = 16384;
+constexpr int MIN_SIDE = 2;
+constexpr int MAX_SIDE = 16384;
 // Icons from the smallest size desktops list (16) to the largest worth cutting from the plate.
-constexpr int kMinIcon = 16;
-constexpr int kMaxIcon = 1024;
+constexpr int MIN_ICON = 16;
+constexpr int MAX_ICON = 1024;
 
 bool parse_int(const std::string& text, int& out) {
   const char* end = text.data() + text.size();
@@ -22,8 +22,8 @@ bool parse_int(const std::string& text, int& out) {
 bool parse_size(const std::string& text, int& w, int& h) {
   const auto x = text.find_first_of("xX");
   if (x == std::string::npos) return false;
-  return parse_int(text.substr(0, x), w) && parse_int(text.substr(x + 1), h) && w >= kMinSide &&
-         h >= kMinSide && w <= kMaxSide && h <= kMaxSide;
+  return parse_int(text.substr(0, x), w) && parse_int(text.substr(x + 1), h) && w >= MIN_SIDE &&
+         h >= MIN_SIDE && w <= MAX_SIDE && h <= MAX_SIDE;
 }
 
 bool parse_seed(const std::string& text, uint64_t& seed) {
@@ -75,15 +75,15 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     } else if (a == "--stage") {
       const std::string value = has_value ? args[i + 1] : std::string();
       if (value == "scene")
-        o.stage = Stage::kScene;
+        o.stage = Stage::SCENE;
       else if (value == "plate")
-        o.stage = Stage::kPlate;
+        o.stage = Stage::PLATE;
       else
         return {o, "painter: bad stage '" + value + "' (expected scene or plate)"};
       o.painting_set = true;
       ++i;
     } else if (a == "--icon") {
-      if (!has_value || !parse_int(args[i + 1], o.icon) || o.icon < kMinIcon || o.icon > kMaxIcon)
+      if (!has_value || !parse_int(args[i + 1], o.icon) || o.icon < MIN_ICON || o.icon > MAX_ICON)
         return {o, "painter: bad icon size '" + (has_value ? args[i + 1] : std::string()) +
                        "' (expected a whole number of pixels from 16 to 1024, e.g. 48)"};
       ++i;

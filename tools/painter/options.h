@@ -16,7 +16,7 @@ struct Options {
   bool help = false;
   int icon = 0;       // pixels; non-zero: write the desktop icon of this size instead of the plate
   std::string from;   // plate to cut the icon from; empty: paint it
-  Stage stage = Stage::kPlate;  // how far to paint: the base scene alone, or the finished plate
+  Stage stage = Stage::PLATE;  // how far to paint: the base scene alone, or the finished plate
   bool painting_set = false;  // --size, --seed or --stage given, which only painting uses
 };
 

@@ -15,7 +15,7 @@ struct Spot {
   double light;  // 0 shade .. 1 sun
 };
 
-inline Spot place(double x, double z, double light) { return {{x / z, kHorizon + kEye / z}, 1.0 / z, x, z, light}; }
+inline Spot place(double x, double z, double light) { return {{x / z, HORIZON + EYE / z}, 1.0 / z, x, z, light}; }
 
 // Haze and light on a plant's colour, as the air would do at its distance.
 inline Rgb weather(Rgb c, const Spot& s) {

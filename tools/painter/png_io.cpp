@@ -25,7 +25,7 @@ void on_error(png_structp png, png_const_charp msg) {
 void on_warning(png_structp, png_const_charp) {}
 
 // Larger pictures than the painter would paint are refused before any memory is taken for them.
-constexpr int kMaxReadSide = 16384;
+constexpr int MAX_READ_SIDE = 16384;
 
 bool write_rows(std::FILE* f, const Picture& pic, png_bytepp rows, ErrorSink* sink) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, sink, on_error, on_warning);
@@ -61,9 +61,9 @@ bool read_rows(std::FILE* f, Picture* pic, std::vector<png_bytep>* rows, int* co
   pic->h = static_cast<int>(png_get_image_height(png, info));
   *colour_type = png_get_color_type(png, info);
   *bit_depth = png_get_bit_depth(png, info);
-  if (pic->w > kMaxReadSide || pic->h > kMaxReadSide) {
+  if (pic->w > MAX_READ_SIDE || pic->h > MAX_READ_SIDE) {
     std::snprintf(sink->text, sizeof sink->text, "%d x %d pixels is larger than %d on a side", pic->w, pic->h,
-                  kMaxReadSide);
+                  MAX_READ_SIDE);
     png_destroy_read_struct(&png, &info, nullptr);
     return false;
   }

@@ -10,10 +10,10 @@
 namespace painter {
 namespace {
 
-constexpr float kRiderDepth = 0.6f;  // metres from the eye
+constexpr float RIDER_DEPTH = 0.6f;  // metres from the eye
 
-const Rgb kGloveLeather = rgb8(158, 94, 50);  // brown riding gloves
-const Rgb kTweed = rgb8(64, 66, 50);
+const Rgb GLOVE_LEATHER = rgb8(158, 94, 50);  // brown riding gloves
+const Rgb TWEED = rgb8(64, 66, 50);
 
 struct Hand {
   P2 centre;     // heights
@@ -43,8 +43,8 @@ double box_sdf(P2 q, P2 half, double round) {
 // seen from above and behind: the back of the hand rising from the cuff to a row of knuckles,
 // the fingers beyond them curling forward and down round the rein, and the thumb lying on top
 // along the inner edge, its tip pressing the rein onto the bent index finger.
-constexpr int kFingers = 4;
-constexpr double kFingerHalf = 0.0118;  // heights: half a finger's width
+constexpr int FINGERS = 4;
+constexpr double FINGER_HALF = 0.0118;  // heights: half a finger's width
 // Knuckle k, from the little finger (0, outer and lower) to the index (3, inner and forward).
 P2 operator*(double k, P2 p) { return p * k; }
 P2 knuckle(int k) { return {-0.039 + 0.0235 * k, -0.014 - 0.007 * k}; }
@@ -60,7 +60,7 @@ double back_sdf(P2 q) {
 Rgb leather(double nx, double ny, double nz, double occlusion, double grain) {
   const double l = std::sqrt(nx * nx + ny * ny + nz * nz);
   nx /= l, ny /= l, nz /= l;
-  const Rgb albedo = kGloveLeather * ((0.94 + 0.08 * grain) * (1.0 - occlusion));
+  const Rgb albedo = GLOVE_LEATHER * ((0.94 + 0.08 * grain) * (1.0 - occlusion));
   Rgb c = light_normal(albedo, nx, ny, nz, 0.85);
   // Sheen where the surface faces halfway between the eye and the bright path ahead.
   const double specular = std::pow(std::max(0.0, -0.55 * ny + 0.83 * nz), 16.0);
@@ -102,7 +102,7 @@ std::vector<P2> to_world(const Hand& h, const std::vector<P2>& local) {
 // face turned up catching the light; it darkens where it passes out of sight.
 void paint_rein(Scene& s, const View& v, P2 from, P2 bend, P2 to, double w0, double w1, float depth,
                 double fade_end) {
-  draw_band(s, v, bezier(from, bend, to, 24), w0, w1, kRein, depth, 1.0, [&](double along, double across) {
+  draw_band(s, v, bezier(from, bend, to, 24), w0, w1, REIN, depth, 1.0, [&](double along, double across) {
     Rgb c = mix(rgb8(46, 28, 18), rgb8(196, 140, 84), smoothstep(0.2, -0.9, across) * 0.8);
     return c * (1.0 - fade_end * smoothstep(0.6, 1.0, along));
   });
@@ -113,7 +113,7 @@ void paint_rein(Scene& s, const View& v, P2 from, P2 bend, P2 to, double w0, dou
 void paint_rein_into_fist(Scene& s, const View& v, const Hand& h) {
   const P2 entry = to_world(h, 0.5 * (knuckle(0) + knuckle(1)) + P2{0.006, -0.03});
   const P2 bend = to_world(h, 0.5 * (knuckle(0) + knuckle(1)) + P2{0.03, -0.11});
-  paint_rein(s, v, h.bit_side, bend, entry, 0.0045, 0.0085, kRiderDepth - 0.001f, 0.0);
+  paint_rein(s, v, h.bit_side, bend, entry, 0.0045, 0.0085, RIDER_DEPTH - 0.001f, 0.0);
 }
 
 void paint_fist(Scene& s, const View& v, const Hand& h) {
@@ -128,13 +128,13 @@ void paint_fist(Scene& s, const View& v, const Hand& h) {
     const double a = clamp01(std::fabs(p.x - cx) / half);
     return std::max(std::fabs(p.x - cx) - half, wrist.y + 0.018 * a * a - p.y);
   };
-  fill_shape(s, v, box_of(v, wrist - P2{0.2, 0.02}, wrist + P2{0.2, 0.3}), kSleeve, kRiderDepth + 0.05f, sleeve,
+  fill_shape(s, v, box_of(v, wrist - P2{0.2, 0.02}, wrist + P2{0.2, 0.3}), SLEEVE, RIDER_DEPTH + 0.05f, sleeve,
              [&](P2 p, double d, P2 n) {
                const double weave = noise2(seed ^ 41, p.x * 420, p.y * 420) * 0.5 + fbm(seed ^ 42, p.x * 40, p.y * 40, 3) * 0.5;
                // Soft folds across the sleeve where the elbow bends.
                const double fold = std::sin((p.y - wrist.y) * 160 + 2 * fbm(seed ^ 45, p.x * 12, p.y * 6, 2));
-               Rgb c = light_near(kTweed * (0.9 + 0.15 * weave) * (0.9 + 0.12 * fold), n, -d, 0.03, 0.6);
-               return Paint{c, static_cast<float>(kPi / 2)};
+               Rgb c = light_near(TWEED * (0.9 + 0.15 * weave) * (0.9 + 0.12 * fold), n, -d, 0.03, 0.6);
+               return Paint{c, static_cast<float>(PI / 2)};
              });
   const double e = std::max(1.5 * v.pixel(), 0.0015);  // heights: step for the surface's slope
   const auto grain = [&](P2 p) { return fbm(seed ^ 43, p.x * 500, p.y * 500, 2); };
@@ -143,7 +143,7 @@ void paint_fist(Scene& s, const View& v, const Hand& h) {
     const double d = back_sdf(q);
     // Fists held thumbs up: the back of the hand faces outward as much as up.
     double ht = std::sqrt(std::max(0.0, 0.03 * 0.03 - std::pow(std::max(d + 0.03, 0.0), 2))) + 0.35 * q.x;
-    for (int k = 0; k < kFingers; ++k) {
+    for (int k = 0; k < FINGERS; ++k) {
       const P2 kn = knuckle(k);
       const double x = kn.x * (0.5 + 0.5 * clamp01((0.06 - q.y) / 0.075));
       ht += 0.0011 * std::exp(-std::pow((q.x - x) / 0.004, 2)) * smoothstep(0.06, 0.0, q.y) *
@@ -153,7 +153,7 @@ void paint_fist(Scene& s, const View& v, const Hand& h) {
     return ht;
   };
   const P2 lo = h.centre - P2{0.12, 0.12}, hi = h.centre + P2{0.12, 0.16};
-  fill_shape(s, v, box_of(v, lo, hi), kGlove, kRiderDepth, [&](P2 p) { return back_sdf(to_local(h, p)); },
+  fill_shape(s, v, box_of(v, lo, hi), GLOVE, RIDER_DEPTH, [&](P2 p) { return back_sdf(to_local(h, p)); },
              [&](P2 p, double d, P2) {
                const P2 q = to_local(h, p);
                const double gx = (dome(q + P2{e, 0}) - dome(q - P2{e, 0})) / (2 * e);
@@ -167,20 +167,20 @@ void paint_fist(Scene& s, const View& v, const Hand& h) {
              });
   // The glove's cuff flares a little over the sleeve round the wrist.
   const std::vector<P2> cuff = to_world(h, bezier({-0.043, 0.07}, {-0.008, 0.08}, {0.03, 0.068}, 12));
-  draw_band(s, v, cuff, 0.012, 0.012, kGlove, kRiderDepth - 0.0005f, 1.0, [&](double t, double a) {
+  draw_band(s, v, cuff, 0.012, 0.012, GLOVE, RIDER_DEPTH - 0.0005f, 1.0, [&](double t, double a) {
     const Rgb c = leather(0.0, -0.45 * a, 1.0, 0.25 + 0.3 * smoothstep(0.4, 1.0, std::fabs(a)), grain(cuff[6]));
     return c * (1.0 - 0.3 * smoothstep(0.15, 0.0, std::fabs(a + 0.5)) * (0.6 + 0.4 * std::sin(t * 40)));
   });
   // The curled fingers, little finger first; the rein from the bit passes over it and into the
   // fist under the ring finger.
-  for (int k = 0; k < kFingers; ++k) {
+  for (int k = 0; k < FINGERS; ++k) {
     if (k == 1) paint_rein_into_fist(s, v, h);
     const P2 kn = knuckle(k);
     const double reach = 0.026 + 0.003 * k;  // forward from the knuckle to the bend
     const std::vector<P2> pts = to_world(
         h, bezier(kn + P2{-0.002, 0.012}, kn + P2{0.001, -reach}, kn + P2{0.011 + 0.002 * k, -reach - 0.002}, 14));
-    const double w = kFingerHalf * (0.86 + 0.05 * k);
-    draw_band(s, v, pts, w * 1.08, w * 0.8, kGlove, kRiderDepth - 0.002f * k, 1.0, [&](double t, double a) {
+    const double w = FINGER_HALF * (0.86 + 0.05 * k);
+    draw_band(s, v, pts, w * 1.08, w * 0.8, GLOVE, RIDER_DEPTH - 0.002f * k, 1.0, [&](double t, double a) {
       // Darker the lower the finger lies in the fist: the index is on top.
       return tube(h, side_at(pts, t), t, a, 1.4, grain(pts[0])) * (0.8 + 0.07 * k);
     });
@@ -194,7 +194,7 @@ void paint_thumb(Scene& s, const View& v, const Hand& h) {
   const auto grain = [&](P2 p) { return fbm(h.seed ^ 43, p.x * 500, p.y * 500, 2); };
   // The thumb lies along the top of the fist, its tip pressing the rein down.
   const std::vector<P2> thumb = to_world(h, bezier({0.04, 0.03}, {0.052, -0.02}, {0.05, -0.062}, 16));
-  draw_band(s, v, thumb, 0.017, 0.0105, kGlove, kRiderDepth - 0.01f, 1.0, [&](double t, double a) {
+  draw_band(s, v, thumb, 0.017, 0.0105, GLOVE, RIDER_DEPTH - 0.01f, 1.0, [&](double t, double a) {
     Rgb c = tube(h, side_at(thumb, t), t, a, 0.7 * smoothstep(0.6, 1.0, t), grain(thumb[8]));
     // A seam along its outer side.
     return c * (1.0 - 0.25 * smoothstep(0.12, 0.0, std::fabs(a - 0.45 * h.mirror)) * smoothstep(0.15, 0.3, t));
@@ -210,7 +210,7 @@ void paint_rider(Scene& s, const View& v, uint64_t seed) {
   paint_fist(s, v, right);
   // The reins' loose ends are one strap: it sags from fist to fist over the withers.
   const P2 a = rein_exit(left), b = rein_exit(right);
-  paint_rein(s, v, a, P2{0.5 * (a.x + b.x), std::max(a.y, b.y) + 0.26}, b, 0.0065, 0.0065, kRiderDepth - 0.006f,
+  paint_rein(s, v, a, P2{0.5 * (a.x + b.x), std::max(a.y, b.y) + 0.26}, b, 0.0065, 0.0065, RIDER_DEPTH - 0.006f,
              0.0);
   paint_thumb(s, v, left);
   paint_thumb(s, v, right);

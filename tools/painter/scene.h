@@ -10,17 +10,17 @@ namespace painter {
 
 // What a pixel shows. Strokes stop where the region changes, so objects keep their outlines.
 enum Region : uint8_t {
-  kOpening,  // the sunlit clearing and the sky
-  kCanopy,
-  kGround,
-  kPath,
-  kTrunk,
-  kPlant,
-  kHorse,
-  kMane,
-  kRein,
-  kGlove,
-  kSleeve,
+  OPENING,  // the sunlit clearing and the sky
+  CANOPY,
+  GROUND,
+  PATH,
+  TRUNK,
+  PLANT,
+  HORSE,
+  MANE,
+  REIN,
+  GLOVE,
+  SLEEVE,
 };
 
 struct Scene {
@@ -44,9 +44,9 @@ struct View {
 };
 
 // The camera: the rider's eye looks level along the path, whose vanishing point sits at half
-// the width and kHorizon of the height. One height of picture spans a unit of tangent.
-inline constexpr double kHorizon = gladewend::composition::VANISHING_Y;  // fraction of the height
-inline constexpr double kEye = 2.4;       // metres above the path
+// the width and HORIZON of the height. One height of picture spans a unit of tangent.
+inline constexpr double HORIZON = gladewend::composition::VANISHING_Y;  // fraction of the height
+inline constexpr double EYE = 2.4;       // metres above the path
 
 Scene render_scene(int width, int height, uint64_t seed);
 

@@ -25,7 +25,7 @@ struct Brush {
 };
 
 // Coarse to fine; the radii are 28, 14, 7, 3.5 and 1.8 pixels on the 1800-pixel-high plate.
-constexpr Brush kBrushes[] = {
+constexpr Brush BRUSHES[] = {
     {0.0156, 0.0, 6, 0.05},
     {0.0078, 0.035, 8, 0.05},
     {0.0039, 0.045, 10, 0.045},
@@ -54,7 +54,7 @@ double stroke_angle(const Scene& scene, const Grid<Rgb>& ref, int x, int y, doub
   const double scene_a = scene.angle.at(x, y);
   if (edge < 0.12) return scene_a;
   const double edge_a = std::atan2(gx, -gy);  // tangent to the edge
-  return edge < 0.25 ? (std::fabs(std::remainder(edge_a - scene_a, kPi)) < 0.6 ? scene_a : edge_a) : edge_a;
+  return edge < 0.25 ? (std::fabs(std::remainder(edge_a - scene_a, PI)) < 0.6 ? scene_a : edge_a) : edge_a;
 }
 
 Stroke make_stroke(const Scene& scene, const Grid<Rgb>& ref, const Grid<Rgb>& canvas, int x0, int y0,
@@ -153,10 +153,10 @@ void lay_stroke(const Stroke& s, Canvas& cv) {
 Canvas paint_strokes(const Scene& scene, uint64_t seed) {
   const int w = scene.colour.w, h = scene.colour.h;
   Rng rng(seed ^ 0x6272757368ull);
-  const double first_r = std::max(1.0, kBrushes[0].radius * h);
+  const double first_r = std::max(1.0, BRUSHES[0].radius * h);
   Canvas cv{blur(scene.colour, first_r * 1.5), Grid<float>(w, h, 0.5f)};
   bool first = true;
-  for (const Brush& brush : kBrushes) {
+  for (const Brush& brush : BRUSHES) {
     const double r = std::max(0.75, brush.radius * h);
     const Grid<Rgb> ref = blur(scene.colour, 0.5 * r);
     const int step = std::max(1, static_cast<int>(std::lround(r)));

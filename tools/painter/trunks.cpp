@@ -11,14 +11,14 @@
 namespace painter {
 namespace {
 
-constexpr double kCrown = 13.0;  // metres: above this the trunk is lost in the leaves
+constexpr double CROWN = 13.0;  // metres: above this the trunk is lost in the leaves
 
 Rgb shade_trunk(const Trunk& t, double across, double y, double z) {
   const double side = t.x < 0 ? -1.0 : 1.0;
   const double facing = std::sqrt(std::max(0.0, 1.0 - across * across));
   // The edge turned to the path catches the light from the far end.
   const double rim = smoothstep(0.35, 0.95, -side * across);
-  const double open = smoothstep(6.0, kTunnelEnd, z);
+  const double open = smoothstep(6.0, TUNNEL_END, z);
   const double bark = noise2(t.id, across * 2.2, y * 0.12) * 0.5 + noise2(t.id ^ 1, across * 6, y * 0.5) * 0.25;
   const Cell scar = worley(t.id ^ 2, across * 3.0 + 9, y * 1.1);
   Rgb c = mix(rgb8(58, 58, 60), rgb8(122, 114, 104), 0.5 + 0.6 * bark);
@@ -38,8 +38,8 @@ Rgb shade_trunk(const Trunk& t, double across, double y, double z) {
 void blend_trunks(const Forest& f, double dx, double dy, double pixel, Sample& s) {
   for (const Trunk& t : f.trunks) {  // far to near
     if (t.z >= s.depth) continue;
-    const double y = kEye - dy * t.z;
-    if (y < -0.3 || y > kCrown) continue;
+    const double y = EYE - dy * t.z;
+    if (y < -0.3 || y > CROWN) continue;
     const double flare = 1.0 + 0.3 * std::exp(-std::max(y, 0.0) / 0.25);
     const double r = t.r * flare * (1.0 - 0.012 * y);
     const double centre = t.x + t.lean * y + 0.06 * std::sin(y * 0.45 + unit_from(t.id) * 6.0);
@@ -49,12 +49,12 @@ void blend_trunks(const Forest& f, double dx, double dy, double pixel, Sample& s
     const double edge = t.z * pixel * 1.2 + 0.004 * t.z;
     double cover = clamp01((1.0 - std::fabs(off)) * r / edge + 0.5);
     // The crown swallows the trunk gradually.
-    cover *= smoothstep(kCrown, kCrown - 3.0, y);
+    cover *= smoothstep(CROWN, CROWN - 3.0, y);
     if (cover <= 0) continue;
     s.c = mix(s.c, shade_trunk(t, std::clamp(off, -1.0, 1.0), y, t.z), cover);
     if (cover > 0.5) {
-      s.region = kTrunk;
-      s.angle = static_cast<float>(-kPi / 2 + std::atan(t.lean));
+      s.region = TRUNK;
+      s.angle = static_cast<float>(-PI / 2 + std::atan(t.lean));
       s.depth = static_cast<float>(t.z);
       s.detail = 1.0f;
     }

@@ -19,7 +19,7 @@ void tuft(Scene& s, const View& v, const Spot& at, double size, Rng& rng) {
     const P2 tip = foot + P2{lean * l, -l};
     const P2 mid = foot + P2{lean * l * 0.2, -l * 0.6};
     const Rgb blade = mix(rgb8(70, 100, 36), rgb8(150, 160, 70), rng.unit());
-    draw_band(s, v, bezier(foot, mid, tip, 6), size * at.scale * 0.035, 0.0, kPlant, static_cast<float>(at.z), 1.0,
+    draw_band(s, v, bezier(foot, mid, tip, 6), size * at.scale * 0.035, 0.0, PLANT, static_cast<float>(at.z), 1.0,
               [&](double t, double) { return weather(blade * (0.7 + 0.5 * t), at); });
   }
 }

@@ -25,7 +25,7 @@ struct GroupValues {
 };
 
 GroupValues group_values(const AxisTaps& taps, int channels, int g) {
-  const int begin = kLanes * g, end = std::min(begin + kLanes, channels * taps.dst);
+  const int begin = LANES * g, end = std::min(begin + LANES, channels * taps.dst);
   if (end <= begin) return {begin, begin, 0, -1};
   return {begin, end, begin / channels, (end - 1) / channels};
 }
@@ -55,9 +55,9 @@ bool fits(const AxisTaps& taps, int channels, int groups, int window) {
 }  // namespace
 
 bool prepare_groups(const AxisTaps& taps, const std::uint8_t* bytes, int channels, int step, ColumnTable& table) {
-  if (taps.max_count > kMaxTaps) return false;
+  if (taps.max_count > MAX_TAPS) return false;
   const int values = channels * taps.dst;
-  const int groups = ((values + kLanes - 1) / kLanes + step - 1) / step * step;
+  const int groups = ((values + LANES - 1) / LANES + step - 1) / step * step;
   const int window = fits(taps, channels, groups, 16) ? 16 : fits(taps, channels, groups, 32) ? 32 : 0;
   if (window == 0) return false;
   table.src_width = taps.src;
@@ -76,19 +76,19 @@ bool prepare_groups(const AxisTaps& taps, const std::uint8_t* bytes, int channel
     table.words.push_back(4 * base);
     table.words.push_back(count);
     table.words.push_back(static_cast<std::int32_t>(at));
-    table.vectors.resize(at + kVector * static_cast<std::size_t>(1 + count), 0);
+    table.vectors.resize(at + VECTOR * static_cast<std::size_t>(1 + count), 0);
     std::uint8_t* index = table.vectors.data() + at;
-    std::uint8_t* weights = index + kVector;
+    std::uint8_t* weights = index + VECTOR;
     for (int x = group.first; x <= group.last; ++x) {
       const auto i = static_cast<std::size_t>(x);
       for (int c = 0; c < channels; ++c) {
         const int lane = x * channels + c - group.begin;
         if (lane < 0 || lane >= group.end - group.begin) continue;  // a pixel split between groups
         index[2 * lane + 1] = static_cast<std::uint8_t>(4 * (taps.first[i] - base) + bytes[c]);
-        index[2 * lane] = static_cast<std::uint8_t>((window == 16 ? kSecondTable : 0) + taps.count[i]);
+        index[2 * lane] = static_cast<std::uint8_t>((window == 16 ? SECOND_TABLE : 0) + taps.count[i]);
         for (int k = 0; k < taps.count[i]; ++k) {
           const auto w = static_cast<std::uint16_t>(taps.weight[static_cast<std::size_t>(taps.offset[i] + k)]);
-          std::memcpy(weights + kVector * static_cast<std::size_t>(k) + 2 * lane, &w, 2);
+          std::memcpy(weights + VECTOR * static_cast<std::size_t>(k) + 2 * lane, &w, 2);
         }
       }
     }
@@ -102,34 +102,34 @@ namespace {
 
 using namespace avx512;
 
-constexpr std::uint8_t kEveryByte[4] = {0, 1, 2, 3};
+constexpr std::uint8_t EVERY_BYTE[4] = {0, 1, 2, 3};
 
-bool prepare_columns(const AxisTaps& taps, ColumnTable& table) { return prepare_groups(taps, kEveryByte, 4, 1, table); }
+bool prepare_columns(const AxisTaps& taps, ColumnTable& table) { return prepare_groups(taps, EVERY_BYTE, 4, 1, table); }
 
-template <int kWindow, int kRows>
+template <int WINDOW, int ROWS>
 GW_AVX512 void run_rows(const ColumnTable& table, const std::uint8_t* const* src, std::uint16_t* const* out) {
   const __m512i counting = counting_bytes();
   const std::int32_t* word = table.words.data();
   const std::uint8_t* vectors = table.vectors.data();
   const auto groups = static_cast<int>(table.words.size() / 3);
   for (int g = 0; g < groups; ++g, word += 3) {
-    const std::uint8_t* at[kRows];
-    std::uint16_t* to[kRows];
-    for (int r = 0; r < kRows; ++r) {
+    const std::uint8_t* at[ROWS];
+    std::uint16_t* to[ROWS];
+    for (int r = 0; r < ROWS; ++r) {
       at[r] = src[r] + word[0];
-      to[r] = out[r] + kLanes * g;
+      to[r] = out[r] + LANES * g;
     }
-    run_group_of<kWindow, kRows>(word[1], at, vectors + word[2], to, counting);
+    run_group_of<WINDOW, ROWS>(word[1], at, vectors + word[2], to, counting);
   }
 }
 
-template <int kWindow>
+template <int WINDOW>
 GW_AVX512 void run_window(const ColumnTable& table, const std::uint8_t* const* src, std::uint16_t* const* out,
                           int rows) {
-  for (; rows >= 8; rows -= 8, src += 8, out += 8) run_rows<kWindow, 8>(table, src, out);
-  if (rows >= 4) run_rows<kWindow, 4>(table, src, out), rows -= 4, src += 4, out += 4;
-  if (rows >= 2) run_rows<kWindow, 2>(table, src, out), rows -= 2, src += 2, out += 2;
-  if (rows == 1) run_rows<kWindow, 1>(table, src, out);
+  for (; rows >= 8; rows -= 8, src += 8, out += 8) run_rows<WINDOW, 8>(table, src, out);
+  if (rows >= 4) run_rows<WINDOW, 4>(table, src, out), rows -= 4, src += 4, out += 4;
+  if (rows >= 2) run_rows<WINDOW, 2>(table, src, out), rows -= 2, src += 2, out += 2;
+  if (rows == 1) run_rows<WINDOW, 1>(table, src, out);
 }
 
 GW_AVX512 void run_columns(const ColumnTable& table, const std::uint8_t* const* src, std::uint16_t* const* out,
@@ -141,26 +141,26 @@ GW_AVX512 void run_columns(const ColumnTable& table, const std::uint8_t* const* 
 }
 
 // Rows: as the AVX2 kernel, 64 ring values (two registers) at a time.
-constexpr int kMaxRows = 16;
+constexpr int MAX_ROWS = 16;
 
 // 64 output bytes from the ring values [i, i + 64): the low bytes of both halves' lanes, in
 // order, gathered by one permutation.
-template <int kCount, bool kWash>
+template <int COUNT, bool WASH>
 GW_AVX512_INLINE __m512i out64(const std::uint16_t* const* rows, const __m512i* w, int count,
                                const WashVectors& wash, std::ptrdiff_t i) {
-  __m512i lo = mix_ring<kCount>(rows, w, count, i), hi = mix_ring<kCount>(rows, w, count, i + 32);
-  if constexpr (kWash) {
+  __m512i lo = mix_ring<COUNT>(rows, w, count, i), hi = mix_ring<COUNT>(rows, w, count, i + 32);
+  if constexpr (WASH) {
     lo = wash_lanes(lo, wash.keep, wash.add);
     hi = wash_lanes(hi, wash.keep, wash.add);
   }
-  return _mm512_permutex2var_epi8(lo, _mm512_load_si512(kEvenBytes.index), hi);
+  return _mm512_permutex2var_epi8(lo, _mm512_load_si512(EVEN_BYTES.index), hi);
 }
 
 // The row writer's view of this kernel (row_writer.h): its vectors and their stores, partial ones masked.
 struct Row64 {
-  static constexpr int kBytes = 64;
-  template <int kCount, bool kWash>
-  static constexpr auto out = out64<kCount, kWash>;
+  static constexpr int BYTES = 64;
+  template <int COUNT, bool WASH>
+  static constexpr auto out = out64<COUNT, WASH>;
   GW_AVX512_INLINE static void store(std::uint8_t* p, __m512i v) { _mm512_storeu_si512(p, v); }
   GW_AVX512_INLINE static void stream(std::uint8_t* p, __m512i v) {
     _mm512_stream_si512(reinterpret_cast<__m512i*>(p), v);
@@ -172,7 +172,7 @@ struct Row64 {
 
 GW_AVX512 void mix_rows(const std::uint16_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
                         std::ptrdiff_t n, bool stream, const WashTerms* wash) {
-  __m512i w[kMaxRows] = {};
+  __m512i w[MAX_ROWS] = {};
   for (int k = 0; k < count; ++k) w[k] = _mm512_set1_epi16(static_cast<std::int16_t>(weights[k]));
   if (wash == nullptr) return mix_row<Row64, false>(rows, w, count, out, n, stream, WashVectors{});
   WashVectors terms;
@@ -183,8 +183,8 @@ GW_AVX512 void mix_rows(const std::uint16_t* const* rows, const std::int32_t* we
   mix_row<Row64, true>(rows, w, count, out, n, stream, terms);
 }
 
-const ColumnKernel columns{"avx512 columns", Isa::avx512, kColumnBits, prepare_columns, run_columns};
-const RowKernel rows{"avx512 rows", Isa::avx512, kRowBits, kMaxRows, true, mix_rows};
+const ColumnKernel columns{"avx512 columns", Isa::avx512, COLUMN_BITS, prepare_columns, run_columns};
+const RowKernel rows{"avx512 rows", Isa::avx512, ROW_BITS, MAX_ROWS, true, mix_rows};
 
 }  // namespace
 

@@ -25,29 +25,29 @@ namespace gladewend::scaler_detail::avx512 {
 // offset of its vectors (apart, so that no group's loads wait on the previous group's count).
 // ColumnTable::vectors: per group, the permutation indices of the first tap (those of tap t are
 // 4t further on, in the high bytes), then one vector of weights per tap.
-inline constexpr int kColumnBits = 15;  // unsigned 16-bit weights, a whole 1.0 included
-inline constexpr int kLanes = 32;       // ring values per group
-inline constexpr int kMaxTaps = 8;
-inline constexpr std::size_t kVector = 64;         // bytes
-inline constexpr std::uint8_t kSecondTable = 64;   // permutation index bit that selects the second table
-inline constexpr int kPrefetchAhead = 256;         // bytes ahead of a window, measured best of 0…768
+inline constexpr int COLUMN_BITS = 15;  // unsigned 16-bit weights, a whole 1.0 included
+inline constexpr int LANES = 32;       // ring values per group
+inline constexpr int MAX_TAPS = 8;
+inline constexpr std::size_t VECTOR = 64;         // bytes
+inline constexpr std::uint8_t SECOND_TABLE = 64;   // permutation index bit that selects the second table
+inline constexpr int PREFETCH_AHEAD = 256;         // bytes ahead of a window, measured best of 0…768
 
 // Lays out `taps` for groups of `channels` (3 or 4) values a pixel, value c of a pixel being its
 // byte bytes[c], in whole runs of `step` groups (the last ones empty where the values run out).
 // False where some group's pixels do not fit one window or a pixel has too many taps.
 bool prepare_groups(const AxisTaps& taps, const std::uint8_t* bytes, int channels, int step, ColumnTable& table);
 
-template <int kWindow>
+template <int WINDOW>
 struct Window {
   __m512i lo, hi;
   GW_AVX512_INLINE void load(const std::uint8_t* at) {
     lo = _mm512_loadu_si512(at);
-    hi = kWindow == 32 ? _mm512_loadu_si512(at + 64) : lo;
+    hi = WINDOW == 32 ? _mm512_loadu_si512(at + 64) : lo;
   }
   // The 16-bit lanes (source byte << 8) | tap count, as `index` picks them; `counts` holds
   // the tap counts in the low bytes.
   GW_AVX512_INLINE __m512i pick(__m512i index, __m512i counting, __m512i counts) const {
-    if constexpr (kWindow == 32)
+    if constexpr (WINDOW == 32)
       return _mm512_or_si512(_mm512_maskz_permutex2var_epi8(0xAAAAAAAAAAAAAAAAull, lo, index, hi), counts);
     return _mm512_permutex2var_epi8(lo, index, counting);
   }
@@ -59,60 +59,60 @@ GW_AVX512_INLINE __m512i counting_bytes() {
                          17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
 }
 
-// One group of values in `kRows` rows, which share its indices and weights.
-template <int kWindow, int kTaps, int kRows>
+// One group of values in `ROWS` rows, which share its indices and weights.
+template <int WINDOW, int TAPS, int ROWS>
 GW_AVX512_INLINE void run_group(const std::uint8_t* const* at, const std::uint8_t* v, std::uint16_t* const* out,
                                 __m512i counting) {
   const __m512i next_tap = _mm512_set1_epi16(4 << 8);
-  Window<kWindow> win[kRows];
-  for (int r = 0; r < kRows; ++r) {
+  Window<WINDOW> win[ROWS];
+  for (int r = 0; r < ROWS; ++r) {
     // Several rows are read side by side, more streams than the hardware prefetcher follows well.
-    _mm_prefetch(reinterpret_cast<const char*>(at[r]) + kPrefetchAhead, _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(at[r]) + PREFETCH_AHEAD, _MM_HINT_T0);
     win[r].load(at[r]);
   }
-  __m512i sum[kRows];
-  for (int r = 0; r < kRows; ++r) sum[r] = _mm512_setzero_si512();
+  __m512i sum[ROWS];
+  for (int r = 0; r < ROWS; ++r) sum[r] = _mm512_setzero_si512();
   __m512i index = _mm512_load_si512(v);
   const __m512i counts = _mm512_and_si512(index, _mm512_set1_epi16(0xFF));
-  for (int t = 0; t < kTaps; ++t) {
-    const __m512i w = _mm512_load_si512(v + kVector * static_cast<std::size_t>(1 + t));
-    for (int r = 0; r < kRows; ++r)
+  for (int t = 0; t < TAPS; ++t) {
+    const __m512i w = _mm512_load_si512(v + VECTOR * static_cast<std::size_t>(1 + t));
+    for (int r = 0; r < ROWS; ++r)
       sum[r] = _mm512_add_epi16(sum[r], _mm512_mulhi_epu16(win[r].pick(index, counting, counts), w));
     index = _mm512_add_epi16(index, next_tap);
   }
-  for (int r = 0; r < kRows; ++r) _mm512_store_si512(out[r], sum[r]);
+  for (int r = 0; r < ROWS; ++r) _mm512_store_si512(out[r], sum[r]);
 }
 
-// One group in kRows rows, its tap count read from the table.
-template <int kWindow, int kRows>
+// One group in ROWS rows, its tap count read from the table.
+template <int WINDOW, int ROWS>
 GW_AVX512_INLINE void run_group_of(int taps, const std::uint8_t* const* at, const std::uint8_t* v,
                                    std::uint16_t* const* out, __m512i counting) {
   switch (taps) {
-    case 1: return run_group<kWindow, 1, kRows>(at, v, out, counting);
-    case 2: return run_group<kWindow, 2, kRows>(at, v, out, counting);
-    case 3: return run_group<kWindow, 3, kRows>(at, v, out, counting);
-    case 4: return run_group<kWindow, 4, kRows>(at, v, out, counting);
-    case 5: return run_group<kWindow, 5, kRows>(at, v, out, counting);
-    case 6: return run_group<kWindow, 6, kRows>(at, v, out, counting);
-    case 7: return run_group<kWindow, 7, kRows>(at, v, out, counting);
-    default: return run_group<kWindow, 8, kRows>(at, v, out, counting);
+    case 1: return run_group<WINDOW, 1, ROWS>(at, v, out, counting);
+    case 2: return run_group<WINDOW, 2, ROWS>(at, v, out, counting);
+    case 3: return run_group<WINDOW, 3, ROWS>(at, v, out, counting);
+    case 4: return run_group<WINDOW, 4, ROWS>(at, v, out, counting);
+    case 5: return run_group<WINDOW, 5, ROWS>(at, v, out, counting);
+    case 6: return run_group<WINDOW, 6, ROWS>(at, v, out, counting);
+    case 7: return run_group<WINDOW, 7, ROWS>(at, v, out, counting);
+    default: return run_group<WINDOW, 8, ROWS>(at, v, out, counting);
   }
 }
 
 // Rows: ring values mixed with 15-bit weights, rounded to bytes in 16-bit lanes.
-inline constexpr int kRowBits = 15;
+inline constexpr int ROW_BITS = 15;
 
 GW_AVX512_INLINE __m512i to_bytes(__m512i ring) {
-  return _mm512_mulhrs_epi16(ring, _mm512_set1_epi16(1 << (15 - kRingFraction)));
+  return _mm512_mulhrs_epi16(ring, _mm512_set1_epi16(1 << (15 - RING_FRACTION)));
 }
 
 // 32 byte values in 16-bit lanes from `count` rows of ring values at rows[k] + i. Each value
 // lies in 0..255, so packing needs no saturation: a ring value is at most 255 · 128 + 4 (the
 // column kernels' rounding), mixing adds at most count/2, and to_bytes rounds anything below
 // 255 · 128 + 64 to at most 255.
-template <int kCount>
+template <int COUNT>
 GW_AVX512_INLINE __m512i mix_ring(const std::uint16_t* const* rows, const __m512i* w, int count, std::ptrdiff_t i) {
-  const int n = kCount > 0 ? kCount : count;
+  const int n = COUNT > 0 ? COUNT : count;
   if (n == 1) return to_bytes(_mm512_loadu_si512(rows[0] + i));
   __m512i s = _mm512_mulhrs_epi16(_mm512_loadu_si512(rows[0] + i), w[0]);
   for (int k = 1; k < n; ++k) s = _mm512_add_epi16(s, _mm512_mulhrs_epi16(_mm512_loadu_si512(rows[k] + i), w[k]));
@@ -136,7 +136,7 @@ struct EvenBytes {
     for (int j = 0; j < 64; ++j) index[j] = static_cast<std::uint8_t>(2 * j);
   }
 };
-inline constexpr EvenBytes kEvenBytes;
+inline constexpr EvenBytes EVEN_BYTES;
 
 }  // namespace gladewend::scaler_detail::avx512
 

@@ -11,13 +11,13 @@ namespace {
 
 using namespace avx512;
 
-constexpr int kMaxCarried = 7;  // rows: output rows of up to 8 source rows, shrinks of up to 7×
+constexpr int MAX_CARRIED = 7;  // rows: output rows of up to 8 source rows, shrinks of up to 7×
 
 // A step is the run of groups whose values pack into whole 64-byte vectors of pixels: three
 // groups of 32 values, 32 pixels of three colour bytes, two vectors of output.
-constexpr int kStepGroups = 3;
-constexpr int kStepValues = kStepGroups * kLanes;
-constexpr int kStepBytes = kStepValues / 3 * 4;
+constexpr int STEP_GROUPS = 3;
+constexpr int STEP_VALUES = STEP_GROUPS * LANES;
+constexpr int STEP_BYTES = STEP_VALUES / 3 * 4;
 
 // The colour bytes of a pixel with `padding` as its padding byte, in order.
 void colour_bytes(int padding, std::uint8_t* bytes) {
@@ -31,44 +31,44 @@ void colour_bytes(int padding, std::uint8_t* bytes) {
 void make_packing(int padding, ColumnTable& table) {
   std::uint8_t bytes[3];
   colour_bytes(padding, bytes);
-  table.packing.assign(2 * kVector, 0);
+  table.packing.assign(2 * VECTOR, 0);
   for (int half = 0; half < 2; ++half)
     for (int p = 0; p < 16; ++p)
       for (int c = 0; c < 3; ++c)
-        table.packing[kVector * half + 4 * p + bytes[c]] = static_cast<std::uint8_t>(2 * (3 * p + c + 16 * half));
+        table.packing[VECTOR * half + 4 * p + bytes[c]] = static_cast<std::uint8_t>(2 * (3 * p + c + 16 * half));
 }
 
 bool prepare(const AxisTaps& taps, int padding, ColumnTable& table) {
   if (padding < 0 || padding > 3) return false;
   std::uint8_t bytes[3];
   colour_bytes(padding, bytes);
-  if (!prepare_groups(taps, bytes, 3, kStepGroups, table)) return false;
+  if (!prepare_groups(taps, bytes, 3, STEP_GROUPS, table)) return false;
   table.padding = padding;
   make_packing(padding, table);
   return true;
 }
 
-// The wash's terms for each vector of a step: lane l of vector h holds value kLanes · h + l,
-// colour byte (kLanes · h + l) mod 3.
+// The wash's terms for each vector of a step: lane l of vector h holds value LANES · h + l,
+// colour byte (LANES · h + l) mod 3.
 struct StepWash {
-  __m512i keep, add[kStepGroups];
+  __m512i keep, add[STEP_GROUPS];
   GW_AVX512_INLINE void set(const WashTerms& wash, int padding) {
     std::uint8_t bytes[3];
     colour_bytes(padding, bytes);
     keep = _mm512_set1_epi16(static_cast<std::int16_t>(wash.keep));
-    for (int h = 0; h < kStepGroups; ++h) {
-      alignas(64) std::uint16_t lanes[kLanes];
-      for (int l = 0; l < kLanes; ++l) lanes[l] = wash.add[bytes[(kLanes * h + l) % 3]];
+    for (int h = 0; h < STEP_GROUPS; ++h) {
+      alignas(64) std::uint16_t lanes[LANES];
+      for (int l = 0; l < LANES; ++l) lanes[l] = wash.add[bytes[(LANES * h + l) % 3]];
       add[h] = _mm512_load_si512(lanes);
     }
   }
 };
 
 // The low bytes of an output row's block rows mixed, as bytes in 16-bit lanes.
-template <int kCount>
+template <int COUNT>
 GW_AVX512_INLINE __m512i mix_group(const std::uint16_t* first, const std::int32_t* weights, int count) {
-  constexpr int stride = kStepValues;
-  const int n = kCount > 0 ? kCount : count;
+  constexpr int stride = STEP_VALUES;
+  const int n = COUNT > 0 ? COUNT : count;
   if (n == 1) return to_bytes(_mm512_load_si512(first));
   __m512i s = _mm512_mulhrs_epi16(_mm512_load_si512(first), _mm512_set1_epi16(static_cast<std::int16_t>(weights[0])));
   for (int k = 1; k < n; ++k)
@@ -87,7 +87,7 @@ struct Packing {
 GW_AVX512_INLINE Packing load_packing(const ColumnTable& table) {
   const __mmask64 padding = __mmask64{0x1111111111111111ull} << table.padding;
   return {static_cast<__mmask64>(~padding), _mm512_maskz_set1_epi8(padding, static_cast<char>(0xFF)),
-          _mm512_load_si512(table.packing.data()), _mm512_load_si512(table.packing.data() + kVector)};
+          _mm512_load_si512(table.packing.data()), _mm512_load_si512(table.packing.data() + VECTOR)};
 }
 
 // Writes `bytes` of the 64 in `v` (all of them where bytes ≥ 64) at `out`.
@@ -103,14 +103,14 @@ GW_AVX512_INLINE void put(std::uint8_t* out, __m512i v, std::ptrdiff_t bytes, bo
 }
 
 // One output row's part of a step, from its first row in the block.
-template <int kCount, bool kWash>
+template <int COUNT, bool WASH>
 GW_AVX512_INLINE void output_step(const std::uint16_t* first, const std::int32_t* weights, int count,
                                   std::uint8_t* out, std::ptrdiff_t bytes, bool stream, const StepWash& wash,
                                   const Packing& packing) {
-  __m512i b[kStepGroups];
-  for (int h = 0; h < kStepGroups; ++h) {
-    b[h] = mix_group<kCount>(first + kLanes * h, weights, count);
-    if constexpr (kWash) b[h] = wash_lanes(b[h], wash.keep, wash.add[h]);
+  __m512i b[STEP_GROUPS];
+  for (int h = 0; h < STEP_GROUPS; ++h) {
+    b[h] = mix_group<COUNT>(first + LANES * h, weights, count);
+    if constexpr (WASH) b[h] = wash_lanes(b[h], wash.keep, wash.add[h]);
   }
   const Packing& p = packing;
   put(out, _mm512_or_si512(_mm512_maskz_permutex2var_epi8(p.colour, b[0], p.first_half, b[1]), p.ones), bytes, stream);
@@ -118,64 +118,64 @@ GW_AVX512_INLINE void output_step(const std::uint16_t* first, const std::int32_t
       bytes - 64, stream);
 }
 
-template <bool kWash>
+template <bool WASH>
 GW_AVX512_INLINE void outputs_step(const std::uint16_t* block, const OnePassBatch& batch, std::ptrdiff_t at,
                                    std::ptrdiff_t row_bytes, const StepWash& wash, const Packing& packing) {
   const std::ptrdiff_t bytes = row_bytes - at;
   for (int j = 0; j < batch.outputs; ++j) {
-    const std::uint16_t* first = block + kStepValues * batch.first[j];
+    const std::uint16_t* first = block + STEP_VALUES * batch.first[j];
     std::uint8_t* out = batch.out[j] + at;
     // Streamed stores need whole vectors on the 64-byte grid; a row off it is stored plainly.
     const bool stream = batch.stream && reinterpret_cast<std::uintptr_t>(batch.out[j]) % 64 == 0;
     switch (batch.count[j]) {
-      case 1: output_step<1, kWash>(first, batch.weights[j], 1, out, bytes, stream, wash, packing); break;
-      case 2: output_step<2, kWash>(first, batch.weights[j], 2, out, bytes, stream, wash, packing); break;
-      case 3: output_step<3, kWash>(first, batch.weights[j], 3, out, bytes, stream, wash, packing); break;
+      case 1: output_step<1, WASH>(first, batch.weights[j], 1, out, bytes, stream, wash, packing); break;
+      case 2: output_step<2, WASH>(first, batch.weights[j], 2, out, bytes, stream, wash, packing); break;
+      case 3: output_step<3, WASH>(first, batch.weights[j], 3, out, bytes, stream, wash, packing); break;
       default:
-        output_step<0, kWash>(first, batch.weights[j], batch.count[j], out, bytes, stream, wash, packing);
+        output_step<0, WASH>(first, batch.weights[j], batch.count[j], out, bytes, stream, wash, packing);
     }
   }
 }
 
-template <int kWindow, bool kWash>
+template <int WINDOW, bool WASH>
 GW_AVX512 void run_batch(const ColumnTable& table, const OnePassBatch& batch) {
   // The batch's resampled rows of one step, the carried ones first.
-  alignas(64) std::uint16_t block[(kMaxCarried + kColumnRows) * kStepValues];
+  alignas(64) std::uint16_t block[(MAX_CARRIED + COLUMN_ROWS) * STEP_VALUES];
   StepWash wash{};
-  if constexpr (kWash) wash.set(*batch.wash, table.padding);
+  if constexpr (WASH) wash.set(*batch.wash, table.padding);
   const Packing packing = load_packing(table);
   const __m512i counting = counting_bytes();
   const std::int32_t* word = table.words.data();
   const auto groups = static_cast<int>(table.words.size() / 3);
   const std::ptrdiff_t row_bytes = std::ptrdiff_t{table.dst_width} * 4;
   const int carried = batch.carried;
-  for (int g0 = 0; g0 < groups; g0 += kStepGroups) {
-    for (int h = 0; h < kStepGroups; ++h, word += 3) {
-      std::uint16_t* carry = batch.carry + std::ptrdiff_t{kLanes} * carried * (g0 + h);
-      std::uint16_t* lanes = block + kLanes * h;
+  for (int g0 = 0; g0 < groups; g0 += STEP_GROUPS) {
+    for (int h = 0; h < STEP_GROUPS; ++h, word += 3) {
+      std::uint16_t* carry = batch.carry + std::ptrdiff_t{LANES} * carried * (g0 + h);
+      std::uint16_t* lanes = block + LANES * h;
       for (int c = 0; c < carried; ++c)
-        _mm512_store_si512(lanes + kStepValues * c, _mm512_load_si512(carry + kLanes * c));
-      const std::uint8_t* at[kColumnRows];
-      std::uint16_t* to[kColumnRows];
-      for (int r = 0; r < kColumnRows; ++r) {
+        _mm512_store_si512(lanes + STEP_VALUES * c, _mm512_load_si512(carry + LANES * c));
+      const std::uint8_t* at[COLUMN_ROWS];
+      std::uint16_t* to[COLUMN_ROWS];
+      for (int r = 0; r < COLUMN_ROWS; ++r) {
         at[r] = batch.src[r] + word[0];
-        to[r] = lanes + kStepValues * (carried + r);
+        to[r] = lanes + STEP_VALUES * (carried + r);
       }
-      run_group_of<kWindow, kColumnRows>(word[1], at, table.vectors.data() + word[2], to, counting);
+      run_group_of<WINDOW, COLUMN_ROWS>(word[1], at, table.vectors.data() + word[2], to, counting);
       for (int c = 0; c < carried; ++c)
-        _mm512_store_si512(carry + kLanes * c, _mm512_load_si512(lanes + kStepValues * (kColumnRows + c)));
+        _mm512_store_si512(carry + LANES * c, _mm512_load_si512(lanes + STEP_VALUES * (COLUMN_ROWS + c)));
     }
-    const std::ptrdiff_t at = std::ptrdiff_t{kStepBytes} * (g0 / kStepGroups);
-    outputs_step<kWash>(block, batch, at, row_bytes, wash, packing);
+    const std::ptrdiff_t at = std::ptrdiff_t{STEP_BYTES} * (g0 / STEP_GROUPS);
+    outputs_step<WASH>(block, batch, at, row_bytes, wash, packing);
   }
 }
 
-template <int kWindow>
+template <int WINDOW>
 GW_AVX512 void run_washed(const ColumnTable& table, const OnePassBatch& batch) {
   if (batch.wash != nullptr)
-    run_batch<kWindow, true>(table, batch);
+    run_batch<WINDOW, true>(table, batch);
   else
-    run_batch<kWindow, false>(table, batch);
+    run_batch<WINDOW, false>(table, batch);
 }
 
 GW_AVX512 void run(const ColumnTable& table, const OnePassBatch& batch) {
@@ -185,7 +185,7 @@ GW_AVX512 void run(const ColumnTable& table, const OnePassBatch& batch) {
     run_washed<32>(table, batch);
 }
 
-const OnePassKernel kernel{"avx512 one pass, three channels", Isa::avx512, kColumnBits, kRowBits, kMaxCarried + 1,
+const OnePassKernel kernel{"avx512 one pass, three channels", Isa::avx512, COLUMN_BITS, ROW_BITS, MAX_CARRIED + 1,
                           prepare, run};
 
 }  // namespace

@@ -12,7 +12,7 @@
 namespace gladewend::scaler_detail {
 namespace {
 
-constexpr int kPrefetchAhead = 256;  // bytes ahead of a window
+constexpr int PREFETCH_AHEAD = 256;  // bytes ahead of a window
 
 // Columns: each output pixel reads a window of 4 or 8 source pixels (the fewer that hold the
 // longest footprint), spread into 16-bit pairs of two pixels' values of one channel, (p0, p2)
@@ -27,10 +27,10 @@ constexpr int kPrefetchAhead = 256;  // bytes ahead of a window
 // window at 0 and zero weights). Near the row's end a window starts early enough to stay inside.
 // ColumnTable::vectors: per output pixel, slots / 2 vectors of 16 bytes, each a weight pair
 // repeated for the 4 channels: (w0, w2), (w1, w3), then (w4, w6), (w5, w7).
-constexpr int kColumnBits = 14;  // weights as signed 16-bit, with room for a whole 1.0
-constexpr std::size_t kVector = 16;  // bytes
+constexpr int COLUMN_BITS = 14;  // weights as signed 16-bit, with room for a whole 1.0
+constexpr std::size_t VECTOR = 16;  // bytes
 
-enum Layout : std::int32_t { kShared4, kApart4, kApart8 };
+enum Layout : std::int32_t { SHARED_4, APART_4, APART_8 };
 
 int window_start(const AxisTaps& taps, int x, int slots) {
   const int first = taps.first[static_cast<std::size_t>(x)];
@@ -56,9 +56,9 @@ bool prepare_columns(const AxisTaps& taps, ColumnTable& table) {
   table.dst_width = taps.dst;
   table.window = slots;
   const int twos = (taps.dst + 1) / 2;
-  const auto per_output = static_cast<std::size_t>(slots / 2) * kVector;
+  const auto per_output = static_cast<std::size_t>(slots / 2) * VECTOR;
   table.words.assign(1 + static_cast<std::size_t>(twos) * (shared ? 1 : 2), 0);
-  table.words[0] = shared ? kShared4 : slots == 4 ? kApart4 : kApart8;
+  table.words[0] = shared ? SHARED_4 : slots == 4 ? APART_4 : APART_8;
   table.vectors.assign(static_cast<std::size_t>(2 * twos) * per_output, 0);
   for (int x = 0; x < taps.dst; ++x) {
     const auto at = static_cast<std::size_t>(x);
@@ -68,7 +68,7 @@ bool prepare_columns(const AxisTaps& taps, ColumnTable& table) {
     for (int k = 0; k < taps.count[at]; ++k) {
       const int slot = taps.first[at] - start + k;
       const auto w = static_cast<std::int16_t>(taps.weight[static_cast<std::size_t>(taps.offset[at] + k)]);
-      std::uint8_t* pair = v + static_cast<std::size_t>(slot / 4 * 2 + slot % 2) * kVector;
+      std::uint8_t* pair = v + static_cast<std::size_t>(slot / 4 * 2 + slot % 2) * VECTOR;
       for (int c = 0; c < 4; ++c) std::memcpy(pair + 4 * c + 2 * (slot % 4 / 2), &w, 2);
     }
   }
@@ -105,33 +105,33 @@ inline __m128i sums(const Pairs& q, const __m128i* w) {
 
 // The sums of two outputs a and b, whose windows start at pa and pb (the same when shared), over
 // source bytes or ring values alike.
-template <Layout kLayout, class Value>
+template <Layout LAYOUT, class Value>
 inline void sums(const Value* pa, const Value* pb, const __m128i* wa, const __m128i* wb, __m128i& a, __m128i& b) {
-  if constexpr (kLayout == kShared4) {
+  if constexpr (LAYOUT == SHARED_4) {
     const Pairs q = pairs(pa);
     a = sums(q, wa);
     b = sums(q, wb);
   } else {
     a = sums(pairs(pa), wa);
     b = sums(pairs(pb), wb);
-    if constexpr (kLayout == kApart8) {
+    if constexpr (LAYOUT == APART_8) {
       a = _mm_add_epi32(a, sums(pairs(pa + 16), wa + 2));
       b = _mm_add_epi32(b, sums(pairs(pb + 16), wb + 2));
     }
   }
 }
 
-// All output pixels in `kRows` rows, two at a time, the rows sharing each two's offsets and
+// All output pixels in `ROWS` rows, two at a time, the rows sharing each two's offsets and
 // weights. The row pointers, offsets and weights are copied to locals: a vector store may alias
 // anything, and would otherwise make the compiler load them again after every row.
-template <Layout kLayout, int kRows>
+template <Layout LAYOUT, int ROWS>
 void run_rows(const ColumnTable& table, const std::uint8_t* const* src_rows, std::uint16_t* const* out_rows) {
-  constexpr int shift = kColumnBits - kRingFraction;
-  constexpr int per_two = kLayout == kShared4 ? 1 : 2;  // words
-  constexpr int vectors = kLayout == kApart8 ? 8 : 4;   // per two outputs
-  const std::uint8_t* src[kRows];
-  std::uint16_t* out[kRows];
-  for (int r = 0; r < kRows; ++r) src[r] = src_rows[r], out[r] = out_rows[r];
+  constexpr int shift = COLUMN_BITS - RING_FRACTION;
+  constexpr int per_two = LAYOUT == SHARED_4 ? 1 : 2;  // words
+  constexpr int vectors = LAYOUT == APART_8 ? 8 : 4;   // per two outputs
+  const std::uint8_t* src[ROWS];
+  std::uint16_t* out[ROWS];
+  for (int r = 0; r < ROWS; ++r) src[r] = src_rows[r], out[r] = out_rows[r];
   const __m128i half = _mm_set1_epi32(1 << (shift - 1));
   const std::int32_t* at = table.words.data() + 1;
   const auto* v = reinterpret_cast<const __m128i*>(table.vectors.data());
@@ -140,11 +140,11 @@ void run_rows(const ColumnTable& table, const std::uint8_t* const* src_rows, std
     const std::ptrdiff_t a0 = at[0], b0 = at[per_two - 1];
     __m128i w[vectors];
     for (int k = 0; k < vectors; ++k) w[k] = _mm_load_si128(v + k);
-    for (int r = 0; r < kRows; ++r) {
+    for (int r = 0; r < ROWS; ++r) {
       // Several rows are read side by side, more streams than the hardware prefetcher follows well.
-      _mm_prefetch(reinterpret_cast<const char*>(src[r] + a0) + kPrefetchAhead, _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char*>(src[r] + a0) + PREFETCH_AHEAD, _MM_HINT_T0);
       __m128i a, b;
-      sums<kLayout>(src[r] + a0, src[r] + b0, w, w + vectors / 2, a, b);
+      sums<LAYOUT>(src[r] + a0, src[r] + b0, w, w + vectors / 2, a, b);
       a = _mm_srai_epi32(_mm_add_epi32(a, half), shift);
       b = _mm_srai_epi32(_mm_add_epi32(b, half), shift);
       _mm_store_si128(reinterpret_cast<__m128i*>(out[r] + 8 * q), _mm_packs_epi32(a, b));
@@ -152,43 +152,43 @@ void run_rows(const ColumnTable& table, const std::uint8_t* const* src_rows, std
   }
 }
 
-template <Layout kLayout>
+template <Layout LAYOUT>
 void run_layout(const ColumnTable& table, const std::uint8_t* const* src, std::uint16_t* const* out, int rows) {
-  for (; rows >= 4; rows -= 4, src += 4, out += 4) run_rows<kLayout, 4>(table, src, out);
-  for (; rows > 0; --rows, ++src, ++out) run_rows<kLayout, 1>(table, src, out);
+  for (; rows >= 4; rows -= 4, src += 4, out += 4) run_rows<LAYOUT, 4>(table, src, out);
+  for (; rows > 0; --rows, ++src, ++out) run_rows<LAYOUT, 1>(table, src, out);
 }
 
 void run_columns(const ColumnTable& table, const std::uint8_t* const* src, std::uint16_t* const* out, int rows) {
   switch (table.words[0]) {
-    case kShared4: return run_layout<kShared4>(table, src, out, rows);
-    case kApart4: return run_layout<kApart4>(table, src, out, rows);
-    default: return run_layout<kApart8>(table, src, out, rows);
+    case SHARED_4: return run_layout<SHARED_4>(table, src, out, rows);
+    case APART_4: return run_layout<APART_4>(table, src, out, rows);
+    default: return run_layout<APART_8>(table, src, out, rows);
   }
 }
 
 // Rows: 8 ring values from each of two rows interleaved into 16-bit pairs for pmaddwd against
-// the two rows' weights, so every sum is exact in 32 bits (with at most kMaxRows rows of at most
+// the two rows' weights, so every sum is exact in 32 bits (with at most MAX_ROWS rows of at most
 // 255 · 128 each and weights summing to 1 << 15, it stays below 1 << 31) and rounded to nearest
 // once. With one row its weight is a whole 1 << 15, which no signed 16-bit lane holds, so that
 // row is just rounded.
-constexpr int kMaxRows = 16;
-constexpr int kRowBits = 15;
-constexpr int kRowShift = kRowBits + kRingFraction;
+constexpr int MAX_ROWS = 16;
+constexpr int ROW_BITS = 15;
+constexpr int ROW_SHIFT = ROW_BITS + RING_FRACTION;
 
 // round(s / 2^k) for non-negative s: floor(s / 2^(k−1)) then (x + 1) >> 1 by pavgw, after the
 // 32-bit lanes are packed to 16 bits (at most 2 · 255 + 1 there).
 inline __m128i round_pack(__m128i lo, __m128i hi) {
-  return _mm_avg_epu16(_mm_packs_epi32(_mm_srai_epi32(lo, kRowShift - 1), _mm_srai_epi32(hi, kRowShift - 1)),
+  return _mm_avg_epu16(_mm_packs_epi32(_mm_srai_epi32(lo, ROW_SHIFT - 1), _mm_srai_epi32(hi, ROW_SHIFT - 1)),
                        _mm_setzero_si128());
 }
 
 // 8 mixed values, 0..255 in 16-bit lanes, from the ring values [i, i + 8).
-template <int kCount>
+template <int COUNT>
 inline __m128i mix8(const std::uint16_t* const* rows, const __m128i* w, int count, std::ptrdiff_t i) {
-  const int n = kCount > 0 ? kCount : count;
+  const int n = COUNT > 0 ? COUNT : count;
   const __m128i first = loadu(rows[0] + i);
   if (n == 1)  // (v + 64) >> 7
-    return _mm_avg_epu16(_mm_srli_epi16(first, kRingFraction - 1), _mm_setzero_si128());
+    return _mm_avg_epu16(_mm_srli_epi16(first, RING_FRACTION - 1), _mm_setzero_si128());
   __m128i lo = _mm_setzero_si128(), hi = _mm_setzero_si128();
   int k = 0;
   for (; k + 1 < n; k += 2) {
@@ -217,11 +217,11 @@ inline __m128i wash_lanes(__m128i b, const WashVectors& w) {
 }
 
 // 16 output bytes from the ring values [i, i + 16).
-template <int kCount, bool kWash>
+template <int COUNT, bool WASH>
 inline __m128i out16(const std::uint16_t* const* rows, const __m128i* w, int count, const WashVectors& wash,
                      std::ptrdiff_t i) {
-  __m128i lo = mix8<kCount>(rows, w, count, i), hi = mix8<kCount>(rows, w, count, i + 8);
-  if constexpr (kWash) {
+  __m128i lo = mix8<COUNT>(rows, w, count, i), hi = mix8<COUNT>(rows, w, count, i + 8);
+  if constexpr (WASH) {
     lo = wash_lanes(lo, wash);
     hi = wash_lanes(hi, wash);
   }
@@ -231,9 +231,9 @@ inline __m128i out16(const std::uint16_t* const* rows, const __m128i* w, int cou
 // The row writer's view of this kernel (row_writer.h): its vectors and their stores, a partial
 // one through a buffer, so that it stops at its last byte.
 struct Row16 {
-  static constexpr int kBytes = 16;
-  template <int kCount, bool kWash>
-  static constexpr auto out = out16<kCount, kWash>;
+  static constexpr int BYTES = 16;
+  template <int COUNT, bool WASH>
+  static constexpr auto out = out16<COUNT, WASH>;
   static void store(std::uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
   static void stream(std::uint8_t* p, __m128i v) { _mm_stream_si128(reinterpret_cast<__m128i*>(p), v); }
   static void store_part(std::uint8_t* p, std::ptrdiff_t count, __m128i v) {
@@ -246,7 +246,7 @@ struct Row16 {
 void mix_rows(const std::uint16_t* const* rows, const std::int32_t* weights, int count, std::uint8_t* out,
               std::ptrdiff_t n, bool stream, const WashTerms* wash) {
   // Weight pairs (row 2p in the low 16 bits, row 2p + 1 in the high), zero past the last row.
-  __m128i w[kMaxRows / 2] = {};
+  __m128i w[MAX_ROWS / 2] = {};
   for (int k = 0; k < count; k += 2) {
     const auto lo = static_cast<std::uint32_t>(weights[k]) & 0xFFFF;
     const auto hi = k + 1 < count ? static_cast<std::uint32_t>(weights[k + 1]) << 16 : 0;
@@ -262,16 +262,16 @@ void mix_rows(const std::uint16_t* const* rows, const std::int32_t* weights, int
 // Rows first, down: each source byte times its row's weight by pmulhuw, with the row count T in
 // the lane's low byte, the counted rounding bias (kernels.h); the sums over the rows stay
 // 16-bit, and `across` rounds them to nearest.
-constexpr int kDownAhead = 512;  // bytes ahead of the 16 being mixed
+constexpr int DOWN_AHEAD = 512;  // bytes ahead of the 16 being mixed
 
 // The ring values of source bytes [i, i + 16), in order.
-template <int kCount, bool kPrefetch>
+template <int COUNT, bool PREFETCH>
 inline void down16(const std::uint8_t* const* rows, const __m128i* w, int count, __m128i bias, std::ptrdiff_t i,
                    __m128i* out) {
-  const int n = kCount > 0 ? kCount : count;
+  const int n = COUNT > 0 ? COUNT : count;
   // Rows side by side are more streams than the hardware prefetcher follows well.
-  if constexpr (kPrefetch)
-    for (int k = 0; k < n; ++k) _mm_prefetch(reinterpret_cast<const char*>(rows[k] + i) + kDownAhead, _MM_HINT_T0);
+  if constexpr (PREFETCH)
+    for (int k = 0; k < n; ++k) _mm_prefetch(reinterpret_cast<const char*>(rows[k] + i) + DOWN_AHEAD, _MM_HINT_T0);
   __m128i lo = _mm_setzero_si128(), hi = _mm_setzero_si128();
   for (int k = 0; k < n; ++k) {
     const __m128i a = loadu(rows[k] + i);
@@ -282,13 +282,13 @@ inline void down16(const std::uint8_t* const* rows, const __m128i* w, int count,
   _mm_storeu_si128(out + 1, hi);
 }
 
-template <int kCount>
+template <int COUNT>
 void down_n(const std::uint8_t* const* rows, const std::int32_t* weights, int count, std::uint16_t* out,
             std::ptrdiff_t n) {
   // The row pointers and weights in locals, so that the stores cannot make the compiler load
   // them again.
-  const std::uint8_t* r[kMaxRows];
-  __m128i w[kMaxRows];
+  const std::uint8_t* r[MAX_ROWS];
+  __m128i w[MAX_ROWS];
   for (int k = 0; k < count; ++k) {
     r[k] = rows[k];
     w[k] = _mm_set1_epi16(static_cast<std::int16_t>(static_cast<std::uint16_t>(weights[k])));
@@ -296,20 +296,20 @@ void down_n(const std::uint8_t* const* rows, const std::int32_t* weights, int co
   const __m128i bias = _mm_set1_epi8(static_cast<char>(count));
   std::ptrdiff_t i = 0;
   for (; i + 64 <= n; i += 64) {  // a prefetch a cache line
-    down16<kCount, true>(r, w, count, bias, i, reinterpret_cast<__m128i*>(out + i));
+    down16<COUNT, true>(r, w, count, bias, i, reinterpret_cast<__m128i*>(out + i));
     for (int j = 16; j < 64; j += 16)
-      down16<kCount, false>(r, w, count, bias, i + j, reinterpret_cast<__m128i*>(out + i + j));
+      down16<COUNT, false>(r, w, count, bias, i + j, reinterpret_cast<__m128i*>(out + i + j));
   }
-  for (; i + 16 <= n; i += 16) down16<kCount, false>(r, w, count, bias, i, reinterpret_cast<__m128i*>(out + i));
+  for (; i + 16 <= n; i += 16) down16<COUNT, false>(r, w, count, bias, i, reinterpret_cast<__m128i*>(out + i));
   if (i == n) return;
   // The last few bytes of each row, copied out: reading 16 from the source could pass its end.
-  alignas(16) std::uint8_t tail[kMaxRows][16] = {};
-  const std::uint8_t* tails[kMaxRows];
+  alignas(16) std::uint8_t tail[MAX_ROWS][16] = {};
+  const std::uint8_t* tails[MAX_ROWS];
   for (int k = 0; k < count; ++k) {
     std::memcpy(tail[k], r[k] + i, static_cast<std::size_t>(n - i));
     tails[k] = tail[k];
   }
-  down16<kCount, false>(tails, w, count, bias, 0, reinterpret_cast<__m128i*>(out + i));
+  down16<COUNT, false>(tails, w, count, bias, 0, reinterpret_cast<__m128i*>(out + i));
 }
 
 void mix_down(const std::uint8_t* const* rows, const std::int32_t* weights, int count, std::uint16_t* out,
@@ -320,35 +320,35 @@ void mix_down(const std::uint8_t* const* rows, const std::int32_t* weights, int 
 // Rows first, across: output pixels 2q and 2q + 1, 0..255 in 16-bit lanes, from the columns'
 // windows and weights over ring values instead of bytes. Each sum is exact in 32 bits (at most
 // 255 · 2^7 · 2^14) and rounded once to a byte.
-template <Layout kLayout>
+template <Layout LAYOUT>
 inline __m128i across_two(const std::uint16_t* in, const std::int32_t* at, const __m128i* v) {
-  constexpr int shift = kColumnBits + kRingFraction;
-  constexpr int per_two = kLayout == kShared4 ? 1 : 2;
-  constexpr int vectors = kLayout == kApart8 ? 8 : 4;
+  constexpr int shift = COLUMN_BITS + RING_FRACTION;
+  constexpr int per_two = LAYOUT == SHARED_4 ? 1 : 2;
+  constexpr int vectors = LAYOUT == APART_8 ? 8 : 4;
   const __m128i half = _mm_set1_epi32(1 << (shift - 1));
   const std::uint16_t *pa = in + at[0], *pb = in + at[per_two - 1];
   const __m128i *wa = v, *wb = v + vectors / 2;
   __m128i a, b;
-  sums<kLayout>(pa, pb, wa, wb, a, b);
+  sums<LAYOUT>(pa, pb, wa, wb, a, b);
   return _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(a, half), shift), _mm_srai_epi32(_mm_add_epi32(b, half), shift));
 }
 
-template <Layout kLayout>
+template <Layout LAYOUT>
 void across_layout(const ColumnTable& table, const std::uint16_t* in, std::uint8_t* out) {
-  constexpr int per_two = kLayout == kShared4 ? 1 : 2;  // words
-  constexpr int vectors = kLayout == kApart8 ? 8 : 4;   // per two outputs
+  constexpr int per_two = LAYOUT == SHARED_4 ? 1 : 2;  // words
+  constexpr int vectors = LAYOUT == APART_8 ? 8 : 4;   // per two outputs
   const std::int32_t* at = table.words.data() + 1;
   const auto* v = reinterpret_cast<const __m128i*>(table.vectors.data());
   const std::ptrdiff_t width = table.dst_width;
   std::ptrdiff_t x = 0;
   for (; x + 4 <= width; x += 4, at += 2 * per_two, v += 2 * vectors) {
-    const __m128i lo = across_two<kLayout>(in, at, v), hi = across_two<kLayout>(in, at + per_two, v + vectors);
+    const __m128i lo = across_two<LAYOUT>(in, at, v), hi = across_two<LAYOUT>(in, at + per_two, v + vectors);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), _mm_packus_epi16(lo, hi));
   }
   if (x == width) return;
   // One to three pixels left, one or two twos of the table (an odd last one padded there).
-  const __m128i lo = across_two<kLayout>(in, at, v);
-  const __m128i hi = x + 2 < width ? across_two<kLayout>(in, at + per_two, v + vectors) : _mm_setzero_si128();
+  const __m128i lo = across_two<LAYOUT>(in, at, v);
+  const __m128i hi = x + 2 < width ? across_two<LAYOUT>(in, at + per_two, v + vectors) : _mm_setzero_si128();
   alignas(16) std::uint8_t bytes[16];
   _mm_store_si128(reinterpret_cast<__m128i*>(bytes), _mm_packus_epi16(lo, hi));
   std::memcpy(out + 4 * x, bytes, static_cast<std::size_t>(4 * (width - x)));
@@ -356,15 +356,15 @@ void across_layout(const ColumnTable& table, const std::uint16_t* in, std::uint8
 
 void run_across(const ColumnTable& table, const std::uint16_t* in, std::uint8_t* out) {
   switch (table.words[0]) {
-    case kShared4: return across_layout<kShared4>(table, in, out);
-    case kApart4: return across_layout<kApart4>(table, in, out);
-    default: return across_layout<kApart8>(table, in, out);
+    case SHARED_4: return across_layout<SHARED_4>(table, in, out);
+    case APART_4: return across_layout<APART_4>(table, in, out);
+    default: return across_layout<APART_8>(table, in, out);
   }
 }
 
-const ColumnKernel columns{"sse2 columns", Isa::sse2, kColumnBits, prepare_columns, run_columns};
-const RowKernel rows{"sse2 rows", Isa::sse2, kRowBits, kMaxRows, true, mix_rows};
-const RowsFirstKernel rows_first{"sse2 rows, then sse2 columns", &columns, kRowBits, kMaxRows, mix_down, run_across};
+const ColumnKernel columns{"sse2 columns", Isa::sse2, COLUMN_BITS, prepare_columns, run_columns};
+const RowKernel rows{"sse2 rows", Isa::sse2, ROW_BITS, MAX_ROWS, true, mix_rows};
+const RowsFirstKernel rows_first{"sse2 rows, then sse2 columns", &columns, ROW_BITS, MAX_ROWS, mix_down, run_across};
 
 }  // namespace
 
