@@ -192,6 +192,7 @@ case_xscreensaver() {
     poll 10 hack_gone || fail "round $round: Gladewend still runs 10 s after deactivation"
     gone_ms=$((($(date +%s%N) - start) / 1000000))
     [ "$gone_ms" -le 1000 ] || fail "round $round: Gladewend took $gone_ms ms to go after deactivation"
+    echo "round $round: gone $gone_ms ms after deactivation"
   done
   as_user xscreensaver-command -exit >/dev/null 2>&1
   poll 30 leader_gone
