@@ -128,19 +128,19 @@ case_corrupt_plate_one_line() {
 # the other raster formats.
 case_plate_formats() {
   command -v convert >/dev/null || { echo "SKIP: ImageMagick's convert is missing"; exit $SKIP; }
-  local spec prog
-  for spec in "png:-depth 16" "png8:" "png:-colorspace Gray" "png:-interlace PNG" "jpg:" "bmp:" "gif:"; do
-    local fmt=${spec%%:*} opts=${spec#*:} dir="$WORK/formats/${spec//[^a-z0-9]/_}"
+  local kind prog
+  for kind in "png:-depth 16" "png8:" "png:-colorspace Gray" "png:-interlace PNG" "jpg:" "bmp:" "gif:"; do
+    local fmt=${kind%%:*} opts=${kind#*:} dir="$WORK/formats/${kind//[^a-z0-9]/_}"
     prog=$(copy_program "$dir")
     # shellcheck disable=SC2086
-    convert -size 96x64 gradient:black-white $opts "$fmt:$dir/plate.png" || fail "convert $spec"
-    "$prog" --capture "$dir/out" 64x36 1 >"$WORK/stdout" 2>"$WORK/stderr" || fail "$spec: status $?"
-    [ -s "$WORK/stderr" ] && fail "$spec: stderr not empty"
-    read -r w h r g b sd < <("$PNGSTAT" "$dir/out/frame_end.png") || fail "$spec: no frame"
-    [ "$w $h" = "64 36" ] || fail "$spec: frame is ${w}x$h"
+    convert -size 96x64 gradient:black-white $opts "$fmt:$dir/plate.png" || fail "convert $kind"
+    "$prog" --capture "$dir/out" 64x36 1 >"$WORK/stdout" 2>"$WORK/stderr" || fail "$kind: status $?"
+    [ -s "$WORK/stderr" ] && fail "$kind: stderr not empty"
+    read -r w h r g b sd < <("$PNGSTAT" "$dir/out/frame_end.png") || fail "$kind: no frame"
+    [ "$w $h" = "64 36" ] || fail "$kind: frame is ${w}x$h"
     # The gradient runs from black at the top to white at the bottom.
     awk -v r="$r" -v sd="$sd" 'BEGIN { exit !(r > 60 && r < 200 && sd > 30) }' ||
-      fail "$spec: frame shows no gradient ($r $g $b, $sd)"
+      fail "$kind: frame shows no gradient ($r $g $b, $sd)"
   done
   return 0
 }
