@@ -41,8 +41,10 @@ class Scenes {
  public:
   explicit Scenes(SharedPlate plate) : plate_(std::move(plate)) {}
 
-  // Makes the scenes match `screens`.
+  // Makes the scenes match `screens`; nothing is rebuilt or allocated while they already do,
+  // which is every frame but those where a screen came, went or changed.
   void follow(const std::vector<RideScreen>& screens) {
+    if (match(screens)) return;
     std::map<int, std::unique_ptr<Scene>> kept;
     for (const RideScreen& s : screens) {
       auto it = scenes_.find(s.id);
@@ -59,6 +61,14 @@ class Scenes {
   }
 
  private:
+  bool match(const std::vector<RideScreen>& screens) const {
+    if (screens.size() != scenes_.size()) return false;
+    return std::all_of(screens.begin(), screens.end(), [&](const RideScreen& s) {
+      auto it = scenes_.find(s.id);
+      return it != scenes_.end() && fits(*it->second, s.surface);
+    });
+  }
+
   SharedPlate plate_;
   std::map<int, std::unique_ptr<Scene>> scenes_;
 };
