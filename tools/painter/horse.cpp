@@ -66,100 +66,121 @@ void paint_neck(Scene& s, const View& v, uint64_t seed) {
              });
 }
 
-// Mane hair: locks rooted along the crest that arch over it and fall down the right side of
-// the neck. Toward its end each lock parts into a few tufts that lift away from the coat and
-// stand apart. Painted from the poll toward the rider, so each lock lies over the ends of the
-// one before, and each casts a soft shadow on the coat beside it.
+// The mane: a mass of dark hair lying over the crest and falling down the right side of the
+// neck, its strands running down and back toward the rider. At its lower edge the hair parts
+// into locks that end in points, and their ends lift away from the coat and stand apart.
+// Painted as a painter would: the mass first, then the locks over it, then loose strands.
+constexpr double MANE_FALL = 0.62;  // slope of the hair down the side: picture y per x
+
+// How far down the side the hair reaches at height y, before its locks' points.
+double mane_reach(double y) { return 0.03 + 0.1 * std::max(0.0, neck_t(y)); }
+
+// Picture direction of the hair at a point `along` (0 at the crest .. 1 at the ends): down the
+// side, curling further down toward the ends.
+P2 hair_dir(double along) {
+  const P2 d{1.0, MANE_FALL + 0.5 * along};
+  return d * (1.0 / len(d));
+}
+
+// The side of the neck the hair lies on turns away from the eye, so the hair darkens toward
+// its ends; in a fleck of sun it glows warm along the strands that face the light.
+Rgb hair_colour(Rgb base, double along, double across, double gloss, double sun) {
+  const double streak = std::exp(-std::pow((across + 0.3) / 0.35, 2));
+  const Rgb c = base * (1.0 - 0.35 * along) * (0.75 + 0.55 * sun);
+  return c + rgb8(226, 164, 96) * (gloss * streak * (0.12 + 0.55 * sun) * (1.0 - 0.5 * along));
+}
+
+void paint_mane_mass(Scene& s, const View& v, uint64_t seed) {
+  const float depth = HORSE_DEPTH - 0.1f;
+  const auto sdf = [&](P2 p) {
+    const double c = neck_centre(p.y) - 0.004;
+    const double d = p.x - c;  // how far a point lies from the crest down the side
+    const double inner = -d - 0.006;
+    // The edge where the locks come out from under it is ragged.
+    const double root_y = p.y - MANE_FALL * std::max(d, 0.0);
+    const double outer = d - mane_reach(root_y) * (0.75 + 0.25 * noise2(seed ^ 52, root_y * 90, 0.5));
+    return std::max(std::max(inner, outer), POLL + 0.035 - p.y);
+  };
+  fill_shape(s, v, box_of(v, {-0.1, POLL}, {0.35, 1.01}), MANE, depth, sdf, [&](P2 p, double, P2) {
+    const double d = p.x - (neck_centre(p.y) - 0.004);
+    const double along = clamp01(d / mane_reach(p.y));
+    const P2 dir = hair_dir(along);
+    // Hair texture: fine noise stretched along the strands.
+    const double u = dot(p, dir), w = cross(dir, p);
+    const double strands = fbm(seed ^ 51, u * 30, w * 600, 3);
+    const Rgb base = mix(rgb8(18, 13, 11), rgb8(70, 46, 30), 0.5 + 0.5 * strands);
+    const Rgb c = hair_colour(base, along, strands, 0.5 + 0.5 * strands, near_sun(seed, p.x, p.y));
+    return Paint{c, static_cast<float>(std::atan2(dir.y, dir.x))};
+  });
+}
+
+// A lock: a tapering tuft from under the mass to a point, curling down and lifting at its end.
 struct Lock {
-  P2 root, bend, end, flick;  // the body root-bend-end, then the lifted end-flick
-  double width;  // heights, at the root
-  double tone;   // 0 near-black .. 1 dark brown
-  double glint;  // how much the backlight catches it
-  double t;      // 0 at the poll .. 1 at the bottom edge
+  std::vector<P2> pts;  // root to tip
+  double width;         // heights, at the root
+  Rgb base;
+  double gloss;
 };
 
-std::vector<Lock> make_locks(uint64_t seed) {
-  Rng rng(seed ^ 0x6D616E65ull);
-  std::vector<Lock> locks;
-  const int count = 22;
-  for (int i = 0; i < count; ++i) {
-    const double u = (i + rng.range(0.0, 0.8)) / count;
-    const double y0 = POLL + 0.04 + u * (1.03 - POLL - 0.04);
-    const double t = neck_t(y0);
-    const double x0 = neck_centre(y0) + rng.range(-0.008, 0.002);
-    // The longest hairs reach most of the way down the flank, never past its edge.
-    const double reach = std::min((0.07 + 0.15 * t) * rng.range(0.75, 1.2), 0.62 * neck_half(y0));
-    const double droop = rng.range(0.6, 1.1) + 0.2 * t;  // how steeply it falls down the side
-    const double lift = rng.range(0.1, 0.3);               // how high it arches over the crest
-    const P2 root{x0, y0};
-    const P2 end{x0 + reach, y0 + reach * droop};
-    const P2 bend{x0 + reach * rng.range(0.35, 0.6), y0 - reach * lift};
-    // The end turns out and up, away from the coat.
-    const P2 flick = end + P2{reach * rng.range(0.1, 0.22), -reach * rng.range(0.05, 0.25)};
-    locks.push_back({root, bend, end, flick, (0.013 + 0.016 * t) * rng.range(0.8, 1.25), rng.unit(), rng.unit(), t});
-  }
-  return locks;
+Lock make_lock(P2 root, double length, double width, Rgb base, double lift, Rng& rng) {
+  const P2 d0 = hair_dir(0.0), d1 = hair_dir(1.0);
+  const P2 bend = root + d0 * (0.6 * length);
+  // The end turns outward and up, away from the coat.
+  const P2 tip = bend + P2{d1.x, d1.y - lift} * (0.5 * length);
+  return {bezier(root, bend, tip, 14), width, base, rng.range(0.4, 1.0)};
 }
 
-// The quadratic a-c-b followed by the straight run b-d.
-std::vector<P2> with_tail(P2 a, P2 c, P2 b, P2 d, int n) {
-  std::vector<P2> pts = bezier(a, c, b, n);
-  for (int i = 1; i <= n / 3; ++i) pts.push_back(b + (d - b) * (static_cast<double>(i) / (n / 3)));
-  return pts;
-}
-
-void paint_lock(Scene& s, const View& v, const Lock& k, Rng& rng, uint64_t seed) {
-  const float depth = HORSE_DEPTH - 0.1f;
-  // The lock's shadow on the coat, a little below it.
-  const P2 off{0.1 * k.width, 0.5 * k.width};
-  draw_band(s, v, bezier(k.root + off, k.bend + off, k.end + off, 10), 1.3 * k.width, 0.4 * k.width, HORSE,
-            depth + 0.05f, 0.35, [](double, double) { return rgb8(40, 20, 12); });
-  const Rgb base = mix(rgb8(20, 14, 12), rgb8(84, 56, 36), k.tone * k.tone);
-  // Backlit hair: the side of each strand turned to the light ahead shines along its length,
-  // most where it arches over the crest and near the head, and where a fleck of sun falls.
-  const double sheen = (0.35 + 0.65 * smoothstep(0.2, 1.0, k.glint)) * (1.0 - 0.45 * k.t);
-  const auto hair = [&](const std::vector<P2>& pts, Rgb col, double along, double across, double gloss) {
-    const double round = 1.0 - 0.25 * across * across;
-    const double streak = std::exp(-std::pow((across + 0.35) / 0.3, 2)) * smoothstep(0.95, 0.3, along);
-    const P2 at = pts[std::min(pts.size() - 1, static_cast<std::size_t>(along * (pts.size() - 1)))];
+void paint_lock(Scene& s, const View& v, const Lock& k, uint64_t seed) {
+  const float depth = HORSE_DEPTH - 0.06f;
+  // The lock's shadow on the coat below it.
+  const P2 off{0.15 * k.width, 0.6 * k.width};
+  std::vector<P2> shadow;
+  for (const P2& q : k.pts) shadow.push_back(q + off);
+  draw_band(s, v, shadow, 0.7 * k.width, 0.3 * k.width, MANE, depth + 0.01f, 0.4,
+            [](double, double) { return rgb8(22, 12, 8); });
+  draw_band(s, v, k.pts, k.width, 0.12 * k.width, MANE, depth, 0.95, [&](double along, double across) {
+    const P2 at = k.pts[std::min(k.pts.size() - 1, static_cast<std::size_t>(along * (k.pts.size() - 1)))];
     const double sun = near_sun(seed, at.x, at.y);
-    // Toward their ends the hairs thin out and let the light through: warmer, lighter.
-    const Rgb c = mix(col, rgb8(112, 70, 40), (0.3 + 0.3 * sun) * smoothstep(0.5, 1.0, along));
-    return c * (round * (0.8 + 0.4 * sun)) + rgb8(236, 176, 104) * (gloss * sheen * streak * (0.25 + 0.7 * sun));
-  };
-  const std::vector<P2> body = bezier(k.root, k.bend, k.end, 12);
-  draw_band(s, v, body, 0.7 * k.width, 0.35 * k.width, MANE, depth, 0.95, [&](double along, double across) {
-    // Each lock's underside lies in the shade of its own hair, which parts it from the next.
-    return hair(body, base, along, across, 0.3) * (1.0 - 0.55 * smoothstep(0.2, 1.0, across));
+    // Its lifted end is thin enough for the light from ahead to come through, warm.
+    const Rgb c = hair_colour(k.base, 0.7 * along, across, k.gloss, sun);
+    return mix(c, rgb8(150, 96, 52) * (0.6 + 0.6 * sun), 0.6 * smoothstep(0.55, 1.0, along));
   });
-  // Tufts: the lock parts at its end into a few that lift apart, each a few strands.
-  const int tufts = 2 + static_cast<int>(rng.below(3));
-  const P2 dir = (k.end - k.bend) * (1.0 / std::max(len(k.end - k.bend), 1e-9));
-  const P2 normal{-dir.y, dir.x};
-  const double reach = len(k.end - k.root);
-  for (int j = 0; j < tufts; ++j) {
-    const double across = tufts == 1 ? 0.0 : (2.0 * j / (tufts - 1) - 1.0);
-    const P2 part = normal * (across * reach * rng.range(0.15, 0.35));
-    const P2 end = k.end + part * 0.6 + dir * (reach * rng.range(-0.1, 0.15));
-    const P2 flick = k.flick + part + P2{0, -reach * rng.range(0.0, 0.2) * (1.0 + across)};
-    for (int m = 0; m < 4; ++m) {
-      const double a2 = (m + 0.5) / 4 * 2 - 1;
-      const P2 root = k.root + normal * (0.4 * a2 * k.width);
-      const P2 bend = k.bend + normal * (0.6 * a2 * k.width);
-      const P2 wisp = normal * (a2 * k.width * rng.range(0.3, 0.9));
-      const std::vector<P2> pts = with_tail(root, bend, end + wisp * 0.5, flick + wisp, 15);
-      const Rgb col = mix(base, rgb8(118, 82, 52), std::pow(rng.unit(), 1.5) * 0.7);
-      const double w = k.width * rng.range(0.12, 0.22);
-      const double gloss = rng.range(0.3, 0.9);
-      draw_band(s, v, pts, w, 0.1 * w, MANE, depth, 0.92,
-                [&](double along, double a) { return hair(pts, col, along, a, gloss); });
-    }
+}
+
+// Loose strands lying over the mass that part from a lock toward its end and run on past it.
+void paint_strays(Scene& s, const View& v, const Lock& k, uint64_t seed, Rng& rng) {
+  const P2 d1 = hair_dir(1.0);
+  const P2 n{-d1.y, d1.x};
+  const P2 root = k.pts.front(), bend = k.pts[k.pts.size() / 2], tip = k.pts.back();
+  const double length = len(tip - root);
+  for (int j = 0; j < 3; ++j) {
+    const double a = rng.range(-1.0, 1.0);
+    const P2 end = tip + n * (a * k.width * rng.range(1.0, 2.5)) + d1 * (length * rng.range(0.0, 0.15));
+    const std::vector<P2> hair = bezier(root + n * (0.5 * a * k.width), bend + n * (0.8 * a * k.width), end, 12);
+    const double w = k.width * rng.range(0.08, 0.14);
+    draw_band(s, v, hair, w, 0.2 * w, MANE, HORSE_DEPTH - 0.11f, 0.85, [&](double along, double across) {
+      return hair_colour(k.base * 1.2, 0.7 * along, across, k.gloss, near_sun(seed, end.x, end.y));
+    });
   }
 }
 
 void paint_mane(Scene& s, const View& v, uint64_t seed) {
-  Rng rng(seed ^ 0x6C6F636Bull);
-  for (const Lock& k : make_locks(seed)) paint_lock(s, v, k, rng, seed);
+  Rng rng(seed ^ 0x6D616E65ull);
+  // Locks from the poll toward the rider, so each lies over the one before; their roots are
+  // hidden under the mass of hair on the crest, which is painted nearer than they are.
+  std::vector<Lock> locks;
+  const int count = 34;
+  for (int i = 0; i < count; ++i) {
+    const double y = POLL + 0.045 + (i + rng.range(0.0, 0.8)) / count * (1.02 - POLL - 0.045);
+    const P2 root{neck_centre(y) + 0.01, y};
+    const double length = mane_reach(y) * rng.range(1.2, 1.7) / hair_dir(0.5).x;
+    const double width = (0.013 + 0.016 * neck_t(y)) * rng.range(0.7, 1.3);
+    const Rgb base = mix(rgb8(16, 11, 9), rgb8(88, 58, 36), std::pow(rng.unit(), 2.0));
+    locks.push_back(make_lock(root, length, width, base, rng.range(0.0, 0.35), rng));
+  }
+  for (const Lock& k : locks) paint_lock(s, v, k, seed);
+  paint_mane_mass(s, v, seed);
+  for (const Lock& k : locks) paint_strays(s, v, k, seed, rng);
 }
 
 struct Ear {

@@ -183,6 +183,14 @@ void paint_fist(Scene& s, const View& v, const Hand& h) {
                // The cuff's welt and the fold where it gathers at the wrist.
                c = c * (1.0 - 0.35 * smoothstep(0.003, 0.0, std::fabs(q.y - 0.064)) -
                         0.15 * std::exp(-std::pow((q.y - 0.05) / 0.006, 2)));
+               // The three lines of stitching a glove carries on its back, running from between
+               // the knuckles toward the wrist, where they fade.
+               for (int k = 1; k < FINGERS; ++k) {
+                 const double x = 0.5 * (knuckle(k - 1).x + knuckle(k).x) * (0.6 + 0.4 * clamp01(-q.y / 0.02));
+                 const double along = smoothstep(0.0, 0.01, q.y + 0.002) * smoothstep(0.045, 0.02, q.y);
+                 c = c * (1.0 - 0.3 * along * smoothstep(0.0022, 0.0, std::fabs(q.x - x)) *
+                                    (0.6 + 0.4 * std::sin(q.y * 1400)));
+               }
                return Paint{c, static_cast<float>(std::atan2(-gx, gy))};
              });
   // The glove's cuff flares a little over the sleeve round the wrist.
@@ -213,16 +221,16 @@ void paint_fist(Scene& s, const View& v, const Hand& h) {
 }
 
 // Where the loose end of the rein comes out of the fist: over the index finger, under the thumb.
-P2 rein_exit(const Hand& h) { return to_world(h, knuckle(3) + P2{0.014, -0.034}); }
+P2 rein_exit(const Hand& h) { return to_world(h, knuckle(3) + P2{0.013, -0.018}); }
 
 void paint_thumb(Scene& s, const View& v, const Hand& h) {
   const auto grain = [&](P2 p) { return fbm(h.seed ^ 43, p.x * 500, p.y * 500, 2); };
   // The thumb is uppermost: it lies along the top of the fist from the heel of the hand, its
   // tip pressing the rein onto the bent index finger.
   const std::vector<P2> thumb =
-      to_world(h, bezier({0.036, 0.034}, {0.05 + 0.006 * h.grip, -0.018}, {0.043, -0.056}, 16));
+      to_world(h, bezier({0.036, 0.03}, {0.05 + 0.006 * h.grip, -0.014}, {0.042, -0.048}, 16));
   const double sun = near_sun(h.plate, thumb[8].x, thumb[8].y);
-  draw_band(s, v, thumb, 0.0175 * h.size, 0.0112 * h.size, GLOVE, RIDER_DEPTH - 0.01f, 1.0, [&](double t, double a) {
+  draw_band(s, v, thumb, 0.0185 * h.size, 0.0128 * h.size, GLOVE, RIDER_DEPTH - 0.01f, 1.0, [&](double t, double a) {
     Rgb c = tube(h, side_at(thumb, t), t, a, 0.7 * smoothstep(0.6, 1.0, t), grain(thumb[8]), sun);
     // A seam along its outer side.
     return c * (1.0 - 0.22 * smoothstep(0.1, 0.0, std::fabs(a - 0.45 * h.mirror)) * smoothstep(0.15, 0.3, t));
