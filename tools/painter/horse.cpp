@@ -251,11 +251,11 @@ void paint_ear(Scene& s, const View& v, const Ear& e, uint64_t seed) {
                const double a = (q.across - inside_centre(e, q.u)) / w;  // -1..1 across the opening
                const double hollow = std::exp(-std::pow(a / 0.55, 2)) * smoothstep(0.85, 0.15, q.u);
                const double fur = fbm(seed ^ 35, p.x * 140, p.y * 50, 2);
-               Rgb c = mix(rgb8(150, 112, 82), rgb8(44, 26, 18), 0.8 * hollow);
+               Rgb c = mix(rgb8(132, 96, 70), rgb8(40, 24, 16), 0.85 * hollow);
                // The rim's own shadow along the edge of the opening.
                c = c * (0.85 + 0.15 * fur) * (1.0 - 0.35 * std::exp(std::min(d, 0.0) / 0.003));
                // The sun shows through the thin ear toward its tip.
-               c = c + rgb8(240, 150, 80) * (0.25 * smoothstep(0.45, 0.9, q.u));
+               c = c + rgb8(240, 150, 80) * (0.18 * smoothstep(0.45, 0.9, q.u));
                return Paint{c, ang};
              });
   // The long pale hairs that guard the opening, growing from its edges toward the middle and
@@ -273,7 +273,7 @@ void paint_ear(Scene& s, const View& v, const Ear& e, uint64_t seed) {
     const P2 root = at(u, inside_centre(e, u) + side * w * rng.range(0.8, 1.05));
     const P2 tip = at(u + rng.range(0.08, 0.2), inside_centre(e, u) - side * w * rng.range(-0.2, 0.4));
     const P2 mid = (root + tip) * 0.5 + dir * (l * 0.02);
-    const Rgb hair = mix(rgb8(176, 150, 120), rgb8(222, 196, 156), rng.unit());
+    const Rgb hair = mix(rgb8(150, 120, 92), rgb8(200, 170, 130), rng.unit());
     draw_band(s, v, bezier(root, mid, tip, 6), 0.0009, 0.0003, HORSE, HORSE_DEPTH - 0.21f, 0.55,
               [&](double along, double) { return hair * (0.75 + 0.3 * along); });
   }
