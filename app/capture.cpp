@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "check_frames.h"
 #include "failure.h"
@@ -70,7 +71,10 @@ FrameCopy copy_frame(SDL_Surface* screen) {
 
 }  // namespace
 
-int run_capture(const std::string& out_dir, double seconds, int w, int h) {
+int run_capture(const CaptureArgs& args) {
+  if (!args.frames_error.empty()) throw Failure(args.frames_error, 2);
+  const std::string& out_dir = args.out_dir;
+  const int w = args.w, h = args.h;
   setenv("SDL_VIDEODRIVER", "dummy", 0);  // an existing value, even an empty one, stays
   catch_capture_stops();
   SdlSession sdl;
@@ -80,15 +84,15 @@ int run_capture(const std::string& out_dir, double seconds, int w, int h) {
   Scene scene(w, h, screen->format->format);
 
   make_directory(out_dir);
-  const std::int64_t total = capture_frame_count(seconds);
+  const std::int64_t total = capture_frame_count(args.seconds);
   const auto shots = check_frames(total);
   const double frame_delta = 1.0 / CAPTURE_FPS;
   _dt = frame_delta;
-  CheckFrameWriter writer(out_dir, [] { return stop_signal != 0; });
+  CheckFrameWriter writer(out_dir, [] { return stop_signal != 0; }, args.frames ? "frame" : "check frame");
   std::int64_t i = 0;
   for (; i < total && !stop_signal && !writer.failure(); ++i) {
     scene.step(screen, static_cast<double>(i) * frame_delta);
-    if (auto shot = shots.find(i); shot != shots.end()) writer.submit(shot->second, copy_frame(screen));
+    if (auto name = kept_frame_name(shots, args.frames, i)) writer.submit(std::move(*name), copy_frame(screen));
   }
   writer.finish();
   if (auto failure = writer.failure()) throw Failure(*failure);

@@ -30,7 +30,7 @@ void allow_screen_blanking() {
 
 int run(const Options& o) {
   switch (o.mode) {
-    case Mode::Capture: return run_capture(o.capture.out_dir, o.capture.seconds, o.capture.w, o.capture.h);
+    case Mode::Capture: return run_capture(o.capture);
     case Mode::Version:
       std::printf("%s\n", version_line().c_str());
       return 0;

@@ -15,6 +15,9 @@ const char* usage_text() {
          "  --capture [DIR] [WxH] [SECONDS]\n"
          "                     render SECONDS (14) at WxH (1280x720) without a window and\n"
          "                     write check frames into DIR (capture)\n"
+         "    --frames FIRST-LAST\n"
+         "                     after --capture: write every frame FIRST to LAST (frame\n"
+         "                     numbers, 60 a second from 0) as frame_NNNNNN.png instead\n"
          "  --version          print the version\n"
          "  -h, --help         print this help\n";
 }
