@@ -54,6 +54,7 @@ class RidePlate {
   double step(SDL_Surface* screen, double t);
 
  private:
+  friend struct RidePlateInstructionSet;  // lets bench/frame_hashes.cpp pin the scaler
   Fit fit_;
   SmoothScaler scaler_;
   SurfacePtr view_buf_;  // reused every scaled frame, so steady frames allocate nothing
