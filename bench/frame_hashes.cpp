@@ -48,7 +48,7 @@ constexpr int HALF_SECONDS = 92;  // t = 0, 0.5, … 46 s: the whole cycle and i
 void hash_cycle(const std::string& plate_path, const std::string& isa, Uint32 format, Size size) {
   SurfacePtr screen(SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, SDL_BITSPERPIXEL(format), format));
   if (!screen) sdl_failure("cannot make a screen");
-  RidePlate plate(plate_path, size.w, size.h, format);
+  RidePlate plate(load_plate(plate_path, format), size.w, size.h, format);
   if (!RidePlateInstructionSet::pin(plate, isa)) throw Failure("cannot pin the scaler to " + isa);
   for (int i = 0; i <= HALF_SECONDS; ++i) {
     const double t = i * 0.5;
