@@ -15,8 +15,8 @@ struct CaptureArgs {
   std::string out_dir = "capture";
   double seconds = 14.0;
   int w = 1280, h = 720;  // pixels
-  std::optional<FrameRange> frames;  // every frame of this range instead of the check frames
-  std::string frames_error;          // the one-line complaint about a --frames that is no range
+  std::optional<FrameRange> frames{};  // every frame of this range instead of the check frames
+  std::string frames_error{};          // the one-line complaint about a --frames that is no range
   bool operator==(const CaptureArgs&) const = default;
 };
 

@@ -87,7 +87,9 @@ TEST_P(FramesOption, TakesTheRangeAfterIt) {
   const CaptureArgs got = read_capture_args(c.args, 0);
   EXPECT_EQ(got.frames, c.frames);
   EXPECT_EQ(!got.frames_error.empty(), c.error) << got.frames_error;
-  if (c.error) EXPECT_EQ(got.frames_error.find('\n'), std::string::npos);
+  if (c.error) {
+    EXPECT_EQ(got.frames_error.find('\n'), std::string::npos);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
