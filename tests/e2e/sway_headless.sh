@@ -34,8 +34,8 @@ sway_headless_start() {
   local display sock
   for _ in $(seq 300); do
     kill -0 "$SWAY_PID" 2>/dev/null || return 1
-    display=$(cd "$SWAY_RUNTIME" && ls wayland-? 2>/dev/null | head -n1)
-    sock=$(ls "$SWAY_RUNTIME"/sway-ipc.*.sock 2>/dev/null | head -n1)
+    display=$(cd "$SWAY_RUNTIME" && ls wayland-? 2>/dev/null | head -n1) || true
+    sock=$(ls "$SWAY_RUNTIME"/sway-ipc.*.sock 2>/dev/null | head -n1) || true
     if [ -n "$display" ] && [ -n "$sock" ] && [ -s "$SWAY_RUNTIME/display" ] &&
       [ "$(swaymsg -s "$sock" -t get_outputs -r 2>/dev/null | jq length)" = "$#" ]; then
       export WAYLAND_DISPLAY=$display SWAYSOCK=$sock
@@ -49,10 +49,10 @@ sway_headless_start() {
 
 sway_headless_stop() {
   if [ -n "$SWAY_PID" ]; then
-    kill "$SWAY_PID" 2>/dev/null
-    wait "$SWAY_PID" 2>/dev/null
+    kill "$SWAY_PID" 2>/dev/null || true
+    wait "$SWAY_PID" 2>/dev/null || true
   fi
-  [ -n "$SWAY_RUNTIME" ] && rm -rf "$SWAY_RUNTIME"
+  if [ -n "$SWAY_RUNTIME" ]; then rm -rf "$SWAY_RUNTIME"; fi
   SWAY_PID="" SWAY_RUNTIME=""
   return 0
 }

@@ -122,35 +122,37 @@ case_click() {
   expect_quiet_end
 }
 
-# The pointer rests at x = $1 before the saver starts; after the 0.6 s guard a move of 1 pixel
-# sets the reference, then the pointer goes $2 pixels right of it, across the outputs' border
-# at x = 1920 when the two sum past it.
+# The pointer rests at x = $1 (y = 500) when the saver starts; after the 0.6 s guard it moves to
+# $2, then to $3. Which of the first two positions becomes the reference depends on when the
+# saver drains the pointer's entry into its window (late on a loaded machine, the entry counts
+# as the first position after the guard), so the cases choose positions where either way gives
+# the same answer. The outputs' border lies at x = 1920.
 move_from() {
   start_sway
   start_pointer
   pointer_to "$1" 500
   start_saver
   sleep 1
-  pointer_to $(($1 + 1)) 500
+  pointer_to "$2" 500
   sleep 0.5
-  expect_running 1 "the reference-setting motion ended the run"
-  pointer_to $(($1 + 1 + $2)) 500
+  expect_running 1 "the move from $1 to $2 ended the run"
+  pointer_to "$3" 500
 }
 
 case_move_10() {
-  move_from 1914 10
+  move_from 1914 1915 1925
   expect_quiet_end
 }
 
 case_move_3_across() {
-  move_from 1917 3
+  move_from 1921 1918 1921
   expect_running 2 "a 3-pixel move over the border ended the run"
   wtype -s 600 -k Escape
   expect_quiet_end
 }
 
 case_move_6_across() {
-  move_from 1915 6
+  move_from 1922 1916 1922
   expect_running 2 "a 6-pixel move over the border ended the run"
   wtype -s 600 -k Escape
   expect_quiet_end
