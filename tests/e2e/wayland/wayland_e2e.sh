@@ -173,6 +173,23 @@ case_output_created() {
   expect_quiet_end
 }
 
+# An output of scale 2 gets frames at its real pixel size, which the compositor shows as they
+# are: the protocol log shows the frames' size and the scale the surface is given.
+case_scale_2() {
+  start_sway 1
+  swaymsg output HEADLESS-1 scale 2 >/dev/null || fail "sway could not scale HEADLESS-1"
+  WAYLAND_DEBUG=client start_app "$GLADEWEND"
+  wait_rides HEADLESS-1
+  keep_shot "$WORK/HEADLESS-1.png" wayland_scale_2.png
+  read -r w h _ < <("$PNGSTAT" "$WORK/HEADLESS-1.png")
+  [ "$w $h" = "1920 1080" ] || fail "the output's picture is ${w}x$h"
+  grep -q 'wl_surface@[0-9]*\.set_buffer_scale(2)' "$WORK/stderr" || fail "the surface was not given scale 2"
+  grep -q 'create_buffer(new id wl_buffer@[0-9]*, [0-9]*, 1920, 1080, ' "$WORK/stderr" ||
+    fail "no frame of 1920x1080: $(grep -o 'create_buffer([^)]*)' "$WORK/stderr" | head -n 2)"
+  wtype -s 600 -k space
+  expect_exit 0 30
+}
+
 case_close_one() {
   start_sway
   start_saver
@@ -188,6 +205,18 @@ case_compositor_exits() {
   expect_one_line "lost the connection to the Wayland compositor '$WAYLAND_DISPLAY'"
 }
 
+# The X11 path, asked for by name, under Xwayland: the compositor's end is the X server's end,
+# told in one line of ours.
+case_xwayland_compositor_exits() {
+  start_sway
+  [ -n "${DISPLAY:-}" ] || { echo "SKIP: Xwayland is not installed"; exit 77; }
+  SDL_VIDEODRIVER=x11 start_app "$GLADEWEND"
+  timeout 60 xdotool search --sync --onlyvisible --name "Glade Wend" >/dev/null 2>&1 || fail "no window on Xwayland"
+  sleep 1
+  swaymsg exit >/dev/null 2>&1
+  expect_one_line "lost the connection to the X display '$DISPLAY'"
+}
+
 case_no_output() {
   start_sway 0
   start_app "$GLADEWEND"
@@ -196,7 +225,7 @@ case_no_output() {
 
 # Shared memory that cannot be had (here a file-size limit the memory file counts against):
 # one line, and no file of ours anywhere in /dev/shm.
-case_pool_too_large() {
+case_no_shared_memory() {
   start_sway
   ls /dev/shm >"$WORK/shm.before"
   (trap '' XFSZ; ulimit -f 1024; exec "$GLADEWEND") >"$WORK/stdout" 2>"$WORK/stderr" &
