@@ -5,6 +5,7 @@
 #include <string>
 
 #include "failure.h"
+#include "sdl_handles.h"
 #include "video_drivers.h"
 
 namespace gladewend {
