@@ -6,6 +6,7 @@
 #include "dismissal.h"
 #include "failure.h"
 #include "ride_loop.h"
+#include "ride_plate.h"
 #include "saver_windows.h"
 #include "sdl_session.h"
 
@@ -53,6 +54,8 @@ bool displays_may_have_changed(const SDL_Event& e) {
 }  // namespace
 
 int run_saver(bool windowed) {
+  // Decoded while SDL starts and the windows map.
+  PlateLoad plate(std::nullopt, pixel_order_for(LIKELY_VIEW_FORMAT));
   // Every click dismisses, also the one that gives the window its focus.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SdlSession sdl;
@@ -73,6 +76,7 @@ int run_saver(bool windowed) {
             return watch.running;
           },
       .present = [&] { windows.present(); },
+      .plate = &plate,
   });
   return 0;
 }

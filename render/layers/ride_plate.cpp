@@ -1,25 +1,14 @@
 #include "ride_plate.h"
 
+#include <bit>
 #include <cstring>
 
 #include "constants.h"
 #include "cycle.h"
 #include "failure.h"
-#include "plate_decode.h"
 #include "plate_search.h"
 
 namespace gladewend {
-
-namespace {
-
-// Throws a Failure when the plate is too small to cut a crop from.
-void check_plate_size(const std::filesystem::path& path, int pw, int ph) {
-  if (pw >= 2 && ph >= 2) return;
-  throw Failure("plate " + path.string() + " is " + std::to_string(pw) + "x" + std::to_string(ph) +
-                " pixels; it must be at least 2x2");
-}
-
-}  // namespace
 
 Uint32 view_format_for(Uint32 screen_format) {
   // The scaler works on 4-byte pixels; other screens get a 4-byte view that the blit converts.
@@ -29,11 +18,28 @@ Uint32 view_format_for(Uint32 screen_format) {
   return SDL_PIXELFORMAT_RGB888;
 }
 
-SurfacePtr decode_plate(const std::filesystem::path& path) {
-  // The guard comes right before the one decode: nothing unchecked reaches a decoder.
-  SurfacePtr decoded = decode_guarded_plate(read_guarded_plate(path), path);
-  check_plate_size(path, decoded->w, decoded->h);
-  return decoded;
+PixelOrder pixel_order_for(Uint32 format) {
+  int bits = 0;
+  Uint32 r = 0, g = 0, b = 0, a = 0;
+  SDL_PixelFormatEnumToMasks(format, &bits, &r, &g, &b, &a);
+  return PixelOrder{std::countr_zero(r), std::countr_zero(g), std::countr_zero(b)};
+}
+
+SharedPlate plate_surface(DecodedPlate plate, Uint32 format) {
+  PlatePixels& px = plate.pixels;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.memory.data(), px.w, px.h, 32, static_cast<int>(px.pitch),
+                                                      format);
+  if (!s) sdl_failure("cannot hold plate " + plate.path.string());
+  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+  // The surface only borrows the pixels; the deleter keeps them for exactly as long.
+  return SharedPlate(s, [memory = std::make_shared<PixelBuffer>(std::move(px.memory))](SDL_Surface* dead) {
+    SDL_FreeSurface(dead);
+  });
+}
+
+SharedPlate load_plate(const std::filesystem::path& path, Uint32 format) {
+  const std::atomic<bool> never{false};
+  return plate_surface(DecodedPlate{read_plate_pixels(path, pixel_order_for(format), never), pixel_order_for(format), path}, format);
 }
 
 namespace {
@@ -47,10 +53,6 @@ SurfacePtr convert_plate(SDL_Surface* plate, Uint32 format, const std::string& w
 }
 
 }  // namespace
-
-SurfacePtr load_plate(const std::filesystem::path& path, Uint32 format) {
-  return convert_plate(decode_plate(path).get(), format, path.string());
-}
 
 namespace {
 
@@ -70,7 +72,7 @@ RidePlate::RidePlate(int w_, int h_, Uint32 screen_format)
     : RidePlate(plate_beside_program(), w_, h_, screen_format) {}
 
 RidePlate::RidePlate(const std::filesystem::path& plate_path, int w_, int h_, Uint32 screen_format)
-    : RidePlate(SharedPlate(load_plate(plate_path, view_format_for(screen_format))), w_, h_, screen_format) {}
+    : RidePlate(load_plate(plate_path, view_format_for(screen_format)), w_, h_, screen_format) {}
 
 RidePlate::RidePlate(const SharedPlate& plate, int w_, int h_, Uint32 screen_format) {
   const Uint32 format = view_format_for(screen_format);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "geometry.h"
+#include "plate_load.h"
 #include "scaler.h"
 #include "sdl_handles.h"
 
@@ -64,11 +65,17 @@ class RidePlate {
   void blend_veil(SDL_Surface* screen, int opacity);
 };
 
-// Reads and decodes the plate file at `path`, as it is: the one place a plate file is read.
-SurfacePtr decode_plate(const std::filesystem::path& path);
+// Where the colours of a 32-bit pixel in `format` (without alpha) lie, for the decoders.
+PixelOrder pixel_order_for(Uint32 format);
 
-// Loads and converts the plate at `path` into `format` (a 32-bit format without alpha).
-SurfacePtr load_plate(const std::filesystem::path& path, Uint32 format);
+// The format a plate is decoded in before any screen is known: the X desktop's usual one.
+inline constexpr Uint32 LIKELY_VIEW_FORMAT = SDL_PIXELFORMAT_RGB888;
+
+// A surface over decoded pixels, which it then owns; `format` is the one they were decoded for.
+SharedPlate plate_surface(DecodedPlate plate, Uint32 format);
+
+// Loads the plate at `path` decoded straight into `format` (a 32-bit format without alpha).
+SharedPlate load_plate(const std::filesystem::path& path, Uint32 format);
 
 // The plate beside the program (or the package's copy), loaded for screens of `screen_format`;
 // stops the program when there is none.
