@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstring>
 #include <string>
+#include <algorithm>
 #include <bit>
 
 #include <jpeglib.h>
@@ -27,6 +28,7 @@ struct Session {
   char why[JMSG_LENGTH_MAX];
   const std::atomic<bool>* cancel;
   bool cancelled;
+  int max_scans;
 };
 
 Session& session_of(j_common_ptr c) { return *reinterpret_cast<Session*>(reinterpret_cast<char*>(c) - offsetof(Session, info)); }
@@ -47,8 +49,9 @@ void on_progress(j_common_ptr c) {
     s.cancelled = true;
     std::longjmp(s.back, 1);
   }
-  if (d->input_scan_number > JPEG_MAX_SCANS) {
-    std::snprintf(s.why, sizeof s.why, "more than %d scans in a progressive JPEG", JPEG_MAX_SCANS);
+  if (d->input_scan_number > s.max_scans) {
+    std::snprintf(s.why, sizeof s.why, "more than %d scans in a progressive JPEG of %ux%u pixels", s.max_scans,
+                  d->image_width, d->image_height);
     std::longjmp(s.back, 1);
   }
 }
@@ -112,6 +115,11 @@ struct Destroy {
 
 }  // namespace
 
+int jpeg_scan_budget(std::uint64_t w, std::uint64_t h) {
+  const std::uint64_t pixels = std::max<std::uint64_t>(1, w * h);
+  return static_cast<int>(std::clamp<std::uint64_t>(JPEG_SCAN_PIXELS / pixels, JPEG_MIN_SCANS, JPEG_MAX_SCANS));
+}
+
 PlatePixels decode_jpeg_plate(std::span<const std::uint8_t> file, PixelOrder order, const std::atomic<bool>& cancel) {
   Session s{};
   s.info.err = jpeg_std_error(&s.errors);
@@ -136,6 +144,7 @@ PlatePixels decode_jpeg_plate(std::span<const std::uint8_t> file, PixelOrder ord
     throw Failure(why);
   if (s.info.jpeg_color_space == JCS_CMYK || s.info.jpeg_color_space == JCS_YCCK)
     throw Failure("CMYK JPEG images are not accepted as plates; convert it to RGB");
+  s.max_scans = jpeg_scan_budget(s.info.image_width, s.info.image_height);
   J_COLOR_SPACE space = JCS_RGB;
   const bool direct = direct_space(order, space);
   if (!start(s, space)) return failed();

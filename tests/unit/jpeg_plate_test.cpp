@@ -147,7 +147,14 @@ TEST(JpegPlate, ScansBeyondTheBudgetAreRefused) {
   Bytes many(file.begin(), file.begin() + last);
   for (int i = 0; i < JPEG_MAX_SCANS + 10; ++i) many.insert(many.end(), file.begin() + last, file.begin() + end);
   many.insert(many.end(), {0xFF, 0xD9});
-  EXPECT_NE(refusal(many).find("more than 64 scans"), std::string::npos) << refusal(many);
+  EXPECT_NE(refusal(many).find("more than 100 scans in a progressive JPEG of 32x32 pixels"), std::string::npos)
+      << refusal(many);
+}
+
+TEST(JpegPlate, ScanBudgetShrinksAsTheImageGrows) {
+  EXPECT_EQ(jpeg_scan_budget(32, 32), JPEG_MAX_SCANS);
+  EXPECT_EQ(jpeg_scan_budget(4096, 4096), 64);
+  EXPECT_EQ(jpeg_scan_budget(16384, 4096), JPEG_MIN_SCANS);
 }
 
 TEST(JpegPlate, BrokenFilesAreRefusedWithAReason) {
