@@ -1,82 +1,19 @@
 #include "ride_plate.h"
 
-#include <bit>
 #include <cstring>
 
 #include "constants.h"
 #include "cycle.h"
 #include "failure.h"
-#include "plate_search.h"
 
 namespace gladewend {
 
-Uint32 view_format_for(Uint32 screen_format) {
-  // The scaler works on 4-byte pixels; other screens get a 4-byte view that the blit converts.
-  if (SDL_BYTESPERPIXEL(screen_format) == 4 && !SDL_ISPIXELFORMAT_ALPHA(screen_format) &&
-      !SDL_ISPIXELFORMAT_INDEXED(screen_format))
-    return screen_format;
-  return SDL_PIXELFORMAT_RGB888;
-}
-
-PixelOrder pixel_order_for(Uint32 format) {
-  int bits = 0;
-  Uint32 r = 0, g = 0, b = 0, a = 0;
-  SDL_PixelFormatEnumToMasks(format, &bits, &r, &g, &b, &a);
-  return PixelOrder{std::countr_zero(r), std::countr_zero(g), std::countr_zero(b)};
-}
-
-SharedPlate plate_surface(DecodedPlate plate, Uint32 format) {
-  PlatePixels& px = plate.pixels;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.memory.data(), px.w, px.h, 32, static_cast<int>(px.pitch),
-                                                      format);
-  if (!s) sdl_failure("cannot hold plate " + plate.path.string());
-  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-  // The surface only borrows the pixels; the deleter keeps them for exactly as long.
-  return SharedPlate(s, [memory = std::make_shared<PixelBuffer>(std::move(px.memory))](SDL_Surface* dead) {
-    SDL_FreeSurface(dead);
-  });
-}
-
-SharedPlate load_plate(const std::filesystem::path& path, Uint32 format) {
-  const std::atomic<bool> never{false};
-  return plate_surface(DecodedPlate{read_plate_pixels(path, pixel_order_for(format), never), pixel_order_for(format), path}, format);
-}
-
-namespace {
-
-// Conversion copies without blending, so a plate's own alpha is dropped, not applied.
-SurfacePtr convert_plate(SDL_Surface* plate, Uint32 format, const std::string& what) {
-  SurfacePtr img(SDL_ConvertSurfaceFormat(plate, format, 0));
-  if (!img) sdl_failure("cannot convert plate " + what);
-  SDL_SetSurfaceBlendMode(img.get(), SDL_BLENDMODE_NONE);
-  return img;
-}
-
-}  // namespace
-
-namespace {
-
-std::filesystem::path plate_beside_program() {
-  const auto path = find_plate();
-  if (!path) throw Failure("plate.png not found beside the program");
-  return *path;
-}
-
-}  // namespace
-
-SharedPlate load_plate_beside_program(Uint32 screen_format) {
-  return load_plate(plate_beside_program(), view_format_for(screen_format));
-}
-
 RidePlate::RidePlate(int w_, int h_, Uint32 screen_format)
-    : RidePlate(plate_beside_program(), w_, h_, screen_format) {}
-
-RidePlate::RidePlate(const std::filesystem::path& plate_path, int w_, int h_, Uint32 screen_format)
-    : RidePlate(load_plate(plate_path, view_format_for(screen_format)), w_, h_, screen_format) {}
+    : RidePlate(load_plate_beside_program(screen_format), w_, h_, screen_format) {}
 
 RidePlate::RidePlate(const SharedPlate& plate, int w_, int h_, Uint32 screen_format) {
-  const Uint32 format = view_format_for(screen_format);
-  img = plate->format->format == format ? plate : SharedPlate(convert_plate(plate.get(), format, "in memory"));
+  img = plate_for_screen(plate, screen_format);
+  const Uint32 format = img->format->format;
   const SDL_PixelFormat* f = img->format;
   scaler_.set_padding(padding_byte(f->Rmask | f->Gmask | f->Bmask | f->Amask, SDL_BYTEORDER == SDL_LIL_ENDIAN));
   pw = img->w;

@@ -23,7 +23,7 @@ void check_plate_size(const std::filesystem::path& path, const PlatePixels& px) 
 
 std::filesystem::path plate_beside_program() {
   const auto path = find_plate();
-  if (!path) throw Failure("plate.png not found beside the program");
+  if (!path) throw Failure(std::string(PLATE_NAME) + " not found beside the program");
   return *path;
 }
 

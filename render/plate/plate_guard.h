@@ -3,15 +3,13 @@
 // first bytes announce; and the caps on the size that bound the memory and time of decoding,
 // which each decoder applies to its own reading of the header. No SDL here.
 #include <cstdint>
-#include <filesystem>
-#include <memory>
 #include <span>
 #include <string>
 
 namespace gladewend {
 
-// A plate of 64 megapixels decodes to 256 MiB at 4 bytes a pixel and takes as much again while
-// it is converted to the screen's format; that covers an 8K screen with room to zoom, and the
+// A plate of 64 megapixels decodes to 256 MiB at 4 bytes a pixel, straight in the screen's
+// format; that covers an 8K screen with room to zoom, and the
 // largest camera photos, while staying far from what a desktop machine can hold.
 inline constexpr std::uint32_t PLATE_MAX_SIDE = 16384;                 // pixels
 inline constexpr std::uint64_t PLATE_MAX_PIXELS = 64ull * 1024 * 1024;  // pixels
@@ -34,15 +32,5 @@ PlateVerdict check_plate_header(std::span<const std::uint8_t> bytes);
 std::string plate_size_refusal(PlateType type, std::uint64_t w, std::uint64_t h);
 
 const char* plate_type_name(PlateType type);
-
-// The guarded plate: opened without following into anything but a regular file and without
-// ever blocking, read whole within PLATE_MAX_BYTES, its kind checked. A Failure otherwise.
-struct PlateFile {
-  std::unique_ptr<std::uint8_t[]> data;  // not cleared before the file is read into it
-  std::size_t size = 0;
-  PlateType type{};
-  std::span<std::uint8_t> bytes() const { return {data.get(), size}; }
-};
-PlateFile read_guarded_plate(const std::filesystem::path& path);
 
 }  // namespace gladewend

@@ -3,7 +3,7 @@
 #include "failure.h"
 #include "foreign_window.h"
 #include "ride_loop.h"
-#include "ride_plate.h"
+#include "plate_convert.h"
 #include "stop_signals.h"
 
 namespace gladewend {

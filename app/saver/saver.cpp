@@ -6,7 +6,7 @@
 #include "dismissal.h"
 #include "failure.h"
 #include "ride_loop.h"
-#include "ride_plate.h"
+#include "plate_convert.h"
 #include "saver_windows.h"
 #include "sdl_session.h"
 

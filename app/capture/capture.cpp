@@ -13,7 +13,7 @@
 #include "failure.h"
 #include "frame_delta.h"
 #include "frame_writer.h"
-#include "ride_plate.h"
+#include "plate_convert.h"
 #include "scene.h"
 #include "sdl_session.h"
 
