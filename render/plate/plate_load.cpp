@@ -6,7 +6,7 @@
 
 #include "failure.h"
 #include "jpeg_plate.h"
-#include "plate_guard.h"
+#include "plate_read.h"
 #include "plate_search.h"
 #include "png_plate.h"
 
@@ -36,7 +36,7 @@ PlatePixels read_plate_pixels(const std::filesystem::path& path, PixelOrder orde
     px = file.type == PlateType::Png ? decode_png_plate(file.bytes(), order, cancel)
                                      : decode_jpeg_plate(file.bytes(), order, cancel);
   } catch (const Failure& f) {
-    throw Failure("cannot read plate " + path.string() + ": " + f.what());
+    unreadable_plate(path, f.what());
   }
   if (px.w) check_plate_size(path, px);
   return px;

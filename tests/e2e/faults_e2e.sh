@@ -83,7 +83,7 @@ plate_bmp_rle() {
   { printf 'BM\x00\x00\x00\x00\x00\x00\x00\x00\x36\x04\x00\x00\x28\x00\x00\x00\x00\x10\x00\x00\x00\x10\x00\x00\x01\x00\x08\x00\x01\x00\x00\x00'
     head -c 1000 /dev/zero; } >"$1/plate.png"
 }
-plate_jpeg_thousands_of_scans() { "$MAKE_JPEG" "$1/plate.png" 16384 4096 3000; }
+plate_jpeg_thousands_of_scans() { "$MAKE_JPEG" "$1/plate.png" 2048 2048 3000; }
 plate_fifo() { mkfifo "$1/plate.png"; }
 plate_link_to_dev_zero() { ln -s /dev/zero "$1/plate.png"; }
 plate_sparse_huge_file() {
@@ -113,7 +113,7 @@ hostile_table=(
   svg_behind_jpeg "cannot read plate"
   jpeg_65000 "at most 16384 pixels a side"
   jpeg_size_behind_stuffed_bytes "JPEG of 24000x24000 pixels; at most 16384 pixels a side"
-  jpeg_thousands_of_scans "more than 16 scans in a progressive JPEG of 16384x4096 pixels"
+  jpeg_thousands_of_scans "more than 100 scans in a progressive JPEG of 2048x2048 pixels"
   gif_image_beyond_screen "GIF images are not accepted as plates"
   gif_first_image_broken "GIF images are not accepted as plates"
   bmp_rle "BMP images are not accepted as plates"
@@ -224,6 +224,20 @@ screen_still_black() {
   awk -v sd="$sd" 'BEGIN { exit !(sd < 1) }'
 }
 
+# Waits until the program has its own handler for signal $1 in place (read from /proc), so that
+# the signal meets the program and not the default action.
+wait_catching() {
+  local bit mask
+  bit=$(($(kill -l "$1") - 1))
+  for _ in $(seq 1200); do
+    mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$APP_PID/status" 2>/dev/null)
+    [ -n "$mask" ] && (((16#$mask >> bit) & 1)) && return 0
+    kill -0 "$APP_PID" 2>/dev/null || fail "ended before catching SIG$1: $(cat "$WORK/stderr")"
+    sleep 0.05
+  done
+  fail "SIG$1 never caught"
+}
+
 # Runs "$@" and notes the moment; after it, `elapsed` prints the seconds since.
 mark() { MARK=$(date +%s.%N); "$@"; }
 elapsed() { awk -v a="$MARK" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }'; }
@@ -248,7 +262,7 @@ case_stop_while_decoding() {
   # Capture makes its folder only once the plate is in; before that it is decoding.
   for signal in TERM INT; do
     start_app "$prog" --capture "$dir/out" 64x36 1
-    sleep 0.3
+    wait_catching "$signal"
     [ -e "$dir/out" ] && { echo "SKIP: the plate was decoded before the signal could come"; exit $SKIP; }
     mark kill -s "$signal" "$APP_PID"
     wait_exit 60
@@ -262,7 +276,7 @@ case_stop_while_decoding() {
   start_x -br
   for mode in --root --windowed; do
     start_app "$prog" "$mode"
-    sleep 0.3
+    wait_catching TERM
     screen_still_black || { echo "SKIP: the plate was decoded before the signal could come"; exit $SKIP; }
     mark kill -s TERM "$APP_PID"
     expect_exit 0 60
