@@ -58,7 +58,8 @@ class Scenes {
   // Every screen's frame for time t; the same t and frame delta for all.
   void step(const std::vector<RideScreen>& screens, double t) {
     follow(screens);
-    for (const RideScreen& s : screens) scenes_.at(s.id)->step(s.surface, t);
+    for (const RideScreen& s : screens)
+      if (s.draw) scenes_.at(s.id)->step(s.surface, t);
   }
 
  private:
@@ -86,8 +87,7 @@ void ride(const RideOutput& out) {
   std::vector<RideScreen> screens = out.screens();
   if (screens.empty()) throw Failure("nothing to show the ride on");
   const double steady_start = steady_seconds();
-  // The surfaces are black until the plate is in: shown so, the run can be ended meanwhile.
-  out.present();
+  // Until the plate is in, nothing is drawn, and the run can be ended as at any other time.
   std::optional<DecodedPlate> decoded =
       out.plate->wait([&] { return out.keep_running(steady_seconds() - steady_start); });
   if (!decoded) return;
