@@ -1,5 +1,8 @@
 #include "hack.h"
 
+#include <time.h>
+
+#include "dark_watch.h"
 #include "failure.h"
 #include "foreign_window.h"
 #include "ride_loop.h"
@@ -21,6 +24,7 @@ int run_hack(const HackTarget& target) {
   catch_stop_signals();
   try {
     ForeignWindow window(target.window);
+    DarkWatch darkness;
     // A daemon sends SIGTERM and destroys the window at the same moment, in either order: the
     // flag is read before and after every draw, and a window gone is an end like the signal.
     ride({
@@ -38,6 +42,17 @@ int run_hack(const HackTarget& target) {
         .present =
             [&] {
               if (stop_requested() || !window.present()) throw RunEnded{};
+            },
+        .dark =
+            [&] {
+              darkness.watch({window.id()});
+              return darkness.dark();
+            },
+        // A stop signal cuts the sleep short.
+        .idle =
+            [](int ms) {
+              const timespec pause{0, static_cast<long>(ms) * 1000000};
+              nanosleep(&pause, nullptr);
             },
     });
   } catch (const RunEnded&) {

@@ -26,9 +26,17 @@ struct RideOutput {
   std::function<bool(double since_start)> keep_running;
   // Shows the frame just drawn on every surface.
   std::function<void()> present;
+  // True while nothing drawn could be seen (the screen blanked or powered down, every window
+  // of the ride unmapped or covered): no frame is then drawn. Empty: never dark.
+  std::function<bool()> dark;
+  // While dark: waits up to the given milliseconds for something that `keep_running` should
+  // look at (input, a stop), sleeping meanwhile.
+  std::function<void(int ms)> idle;
 };
 
-// Runs until `keep_running` says no, after drawing and presenting that frame.
+// Runs until `keep_running` says no, after drawing and presenting that frame. While `dark`,
+// `keep_running` is still asked, about ten times a second, and nothing is drawn; the first
+// frame after shows the ride at the wall-clock t of its moment.
 void ride(const RideOutput& out);
 
 }  // namespace gladewend
