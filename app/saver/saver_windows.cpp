@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "failure.h"
+#include "sdl_handles.h"
 
 namespace gladewend {
 

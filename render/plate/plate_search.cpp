@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "failure.h"
+#include "plate_read.h"
 
 namespace gladewend {
 
@@ -24,7 +24,7 @@ std::optional<fs::path> find_plate_in(const PlateSearch& where) {
     std::error_code ec;
     if (fs::exists(candidate, ec)) return candidate;
     // Absence clears the code; what is left is a plate that is there but cannot be reached.
-    if (ec) throw Failure("cannot read plate " + candidate.string() + ": " + ec.message());
+    if (ec) unreadable_plate(candidate, ec.message());
   }
   return std::nullopt;
 }
