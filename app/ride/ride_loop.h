@@ -31,10 +31,10 @@ struct RideOutput {
   std::function<void()> present;
   // True while nothing drawn could be seen (the screen blanked or powered down, every window
   // of the ride unmapped or covered): no frame is then drawn. Empty: never dark.
-  std::function<bool()> dark;
+  std::function<bool()> dark{};
   // While dark: waits up to the given milliseconds for something that `keep_running` should
   // look at (input, a stop), sleeping meanwhile.
-  std::function<void(int ms)> idle;
+  std::function<void(int ms)> idle{};
 };
 
 // Runs until `keep_running` says no, after drawing and presenting that frame. While `dark`,
