@@ -1,0 +1,89 @@
+# Progress of the long steps (apt, the build) in a few lines, sourced by the scripts in script/.
+# The tools' own output goes whole to a log; standard error shows one status line, redrawn in
+# place on a terminal, and elsewhere (CI, a pipe) a line at most every 20 s and at each stage's end.
+
+PROGRESS_EVERY=20  # s between status lines when standard error is not a terminal
+
+# Usage: progress_show TEXT [final]   (final: the stage is over; the line is kept)
+progress_show() {
+  if [ -t 2 ]; then
+    printf '\r\033[K%s' "$1" >&2
+    [ "${2:-}" = final ] && printf '\n' >&2
+  elif [ "${2:-}" = final ] || [ $((SECONDS - ${PROGRESS_SHOWN:-0})) -ge $PROGRESS_EVERY ]; then
+    echo "$1" >&2
+    PROGRESS_SHOWN=$SECONDS
+  fi
+  return 0
+}
+
+# Reads apt-get install's output on standard input into LOG and shows how many of TOTAL packages
+# are downloaded, unpacked and set up. Usage: apt_progress TOTAL LOG
+apt_progress() {
+  local total=$1 log=$2 line pending="" got=0 unpacked=0 set_up=0 status
+  PROGRESS_SHOWN=$SECONDS
+  while :; do
+    # A step that prints nothing for a while (a slow download, a trigger) still gets its line;
+    # what a timed-out read got of a line is kept for the rest of it.
+    if IFS= read -r -t 5 line; then
+      line=$pending$line
+      pending=""
+      printf '%s\n' "$line" >>"$log"
+      case $line in
+        Get:*) got=$((got + 1)) ;;
+        Unpacking\ *) unpacked=$((unpacked + 1)) ;;
+        Setting\ up\ *) set_up=$((set_up + 1)) ;;
+      esac
+    elif [ $? -gt 128 ]; then
+      pending+=$line
+    else
+      break
+    fi
+    if [ "$set_up" -gt 0 ]; then status="set up $set_up of $total"
+    elif [ "$unpacked" -gt 0 ]; then status="unpacked $unpacked of $total"
+    else status="downloaded $got of $total"; fi
+    progress_show "bootstrap: $status packages"
+  done
+  progress_show "bootstrap: set up $set_up of $total packages" final
+}
+
+# Reads a CMake build's output on standard input into LOG; prints "building…" once a step really
+# builds something (an up-to-date tree stays silent) and then the build's percentage.
+# Usage: build_progress LOG
+build_progress() {
+  local log=$1 line percent="" started=""
+  PROGRESS_SHOWN=$SECONDS
+  while IFS= read -r line; do
+    printf '%s\n' "$line" >>"$log"
+    # make's step lines: "[ 42%] Building CXX object …"; "Built target" only reports a target done.
+    [[ $line =~ ^\[\ *([0-9]+)%\]\ (.*)$ ]] || continue
+    [[ ${BASH_REMATCH[2]} == Built\ target* ]] && continue
+    percent=${BASH_REMATCH[1]}
+    if [ -z "$started" ]; then
+      started=yes
+      [ -t 2 ] || echo "building…" >&2
+    fi
+    progress_show "building… $percent%"
+  done
+  [ -n "$started" ] && progress_show "building… done" final
+  return 0
+}
+
+# Builds the preset's targets with its build preset, showing progress; on failure prints the end
+# of the log and names it. Usage: build_preset PRESET LOG [extra cmake --build arguments]
+build_preset() {
+  local preset=$1 log=$2
+  shift 2
+  mkdir -p "$(dirname "$log")"
+  : >"$log"
+  if ! cmake --preset "$preset" >>"$log" 2>&1; then
+    tail -n 30 "$log" >&2
+    echo "$(basename "$0"): configuring the $preset build failed; the whole log is in $log" >&2
+    return 1
+  fi
+  cmake --build --preset "$preset" -j "$(nproc)" "$@" 2>&1 | build_progress "$log"
+  if [ "${PIPESTATUS[0]}" -ne 0 ]; then
+    tail -n 30 "$log" >&2
+    echo "$(basename "$0"): the $preset build failed; the whole log is in $log" >&2
+    return 1
+  fi
+}
