@@ -1,17 +1,24 @@
 # Progress of the long steps (apt, the build) in a few lines, sourced by the scripts in script/.
 # The tools' own output goes whole to a log; standard error shows one status line, redrawn in
-# place on a terminal, and elsewhere (CI, a pipe) a line at most every 20 s and at each stage's end.
+# place on a terminal. Elsewhere (CI, a pipe) a new status is printed at most every 20 s, the same
+# one again after a minute (a step that takes long), and the last at each stage's end.
 
 PROGRESS_EVERY=20  # s between status lines when standard error is not a terminal
+PROGRESS_ALIVE=60  # s after which an unchanged status is printed again
 
 # Usage: progress_show TEXT [final]   (final: the stage is over; the line is kept)
 progress_show() {
   if [ -t 2 ]; then
     printf '\r\033[K%s' "$1" >&2
     [ "${2:-}" = final ] && printf '\n' >&2
-  elif [ "${2:-}" = final ] || [ $((SECONDS - ${PROGRESS_SHOWN:-0})) -ge $PROGRESS_EVERY ]; then
+    return 0
+  fi
+  local since=$((SECONDS - ${PROGRESS_SHOWN:-0}))
+  if [ "$1" != "${PROGRESS_LAST:-}" ] && { [ "${2:-}" = final ] || [ $since -ge $PROGRESS_EVERY ]; } ||
+    [ $since -ge $PROGRESS_ALIVE ]; then
     echo "$1" >&2
     PROGRESS_SHOWN=$SECONDS
+    PROGRESS_LAST=$1
   fi
   return 0
 }
@@ -20,7 +27,7 @@ progress_show() {
 # are downloaded, unpacked and set up. Usage: apt_progress TOTAL LOG
 apt_progress() {
   local total=$1 log=$2 line pending="" got=0 unpacked=0 set_up=0 status
-  PROGRESS_SHOWN=$SECONDS
+  PROGRESS_SHOWN=$SECONDS PROGRESS_LAST=""
   while :; do
     # A step that prints nothing for a while (a slow download, a trigger) still gets its line;
     # what a timed-out read got of a line is kept for the rest of it.
@@ -38,12 +45,11 @@ apt_progress() {
     else
       break
     fi
-    if [ "$set_up" -gt 0 ]; then status="set up $set_up of $total"
-    elif [ "$unpacked" -gt 0 ]; then status="unpacked $unpacked of $total"
-    else status="downloaded $got of $total"; fi
-    progress_show "bootstrap: $status packages"
+    if [ "$unpacked" -eq 0 ]; then status="downloaded $got"
+    else status="unpacked $unpacked, set up $set_up"; fi
+    progress_show "bootstrap: $status of $total packages"
   done
-  progress_show "bootstrap: set up $set_up of $total packages" final
+  progress_show "bootstrap: unpacked $unpacked, set up $set_up of $total packages" final
 }
 
 # Reads a CMake build's output on standard input into LOG; prints "building…" once a step really
@@ -51,7 +57,7 @@ apt_progress() {
 # Usage: build_progress LOG
 build_progress() {
   local log=$1 line percent="" started=""
-  PROGRESS_SHOWN=$SECONDS
+  PROGRESS_SHOWN=$SECONDS PROGRESS_LAST=""
   while IFS= read -r line; do
     printf '%s\n' "$line" >>"$log"
     # make's step lines: "[ 42%] Building CXX object …"; "Built target" only reports a target done.

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The package list for building and running (script/packages/build.txt) must be enough to
 # configure and build the program on a machine without the test packages: script/run installs
-# only that list. Configures and builds the Release program in the test's folder under strace, and
-# checks that every file of a Debian package that the build opened or ran belongs to a package
-# the list brings in (with its dependencies) or to a minimal Debian system.
+# only that list. Configures and builds the Release program in the test's folder, the build under
+# strace, and checks that every file of a Debian package that the build opened or ran belongs to
+# a package the list brings in (with its dependencies) or to a minimal Debian system. Configuring
+# is not traced: CMake's modules probe for optional parts (FindX11 for fontconfig and freetype)
+# that the build does without; what it does need, the compiler and the linker then open.
 # Usage: packages_e2e.sh CASE      (SOURCE_DIR is the source tree)
 source "$(dirname "$0")/lib.sh"
 export LC_ALL=C  # one sort order for comm
@@ -22,14 +24,17 @@ closure() {
 packages_used() {
   local trace=$1
   # Opens and runs that succeeded, of absolute paths outside the source tree and the test's folder.
+  # Left out: configuration in /etc (the linker reads every ld.so.conf.d file) and the linker's
+  # plugins, which it loads whether a link needs them or not.
+  # Paths are taken without their ".." (the linker opens its plugins through the compiler's folder).
   grep -hoE '(open(at)?|execve)\(([A-Z_]+, )?"/[^"]*"[^=]*= [0-9]' "$trace".* |
-    sed -E 's/^[a-z]+\(([A-Z_]+, )?"([^"]*)".*/\2/' | sort -u |
-    grep -vE "^(/proc|/sys|/dev|/tmp|$SOURCE_DIR|$WORK)(/|$)" |
+    sed -E 's/^[a-z]+\(([A-Z_]+, )?"([^"]*)".*/\2/' | sort -u | xargs -d '\n' realpath -sm |
+    grep -vE "^(/proc|/sys|/dev|/tmp|/etc|/usr/lib/bfd-plugins|$SOURCE_DIR|$WORK)(/|$)" |
     # Files only: a directory such as /usr/include belongs to every package with files in it.
     while IFS= read -r f; do [ -f "$f" ] && echo "$f"; done >"$WORK/files"
   # Packages own paths as they ship them; with /usr merged, a file opened as /usr/lib/… may be
   # shipped as /lib/…, and a link's target may be another package's, so all are asked for.
-  { cat "$WORK/files"; sed -nE 's|^/usr/(lib|bin|sbin)/|/\1/|p' "$WORK/files"
+  { cat "$WORK/files"; sed -nE 's#^/usr/(lib|bin|sbin)/#/\1/#p' "$WORK/files"
     xargs -d '\n' realpath -qe <"$WORK/files"; } |
     sort -u | xargs -d '\n' dpkg-query -S 2>/dev/null | grep -v '^diversion by ' |
     sed 's/: .*//' | tr ',' '\n' | sed 's/^ *//; s/:[a-z0-9]*$//' | sort -u
@@ -38,8 +43,7 @@ packages_used() {
 case_build_set_builds_the_program() {
   command -v strace >/dev/null || fail "strace is missing (script/packages/test.txt)"
   local build=$WORK/build
-  (cd "$SOURCE_DIR" && strace -f -qq -ff -e trace=open,openat,execve -o "$WORK/trace" \
-    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >"$WORK/build.log" 2>&1) ||
+  cmake -S "$SOURCE_DIR" -B "$build" -DCMAKE_BUILD_TYPE=Release >"$WORK/build.log" 2>&1 ||
     fail "configuring: $(tail -n5 "$WORK/build.log")"
   strace -f -qq -ff -e trace=open,openat,execve -o "$WORK/trace" \
     cmake --build "$build" -j 2 --target gladewend >>"$WORK/build.log" 2>&1 || fail "building: $(tail -n5 "$WORK/build.log")"
