@@ -27,7 +27,10 @@ packages_used() {
   # Left out: configuration in /etc (the linker reads every ld.so.conf.d file) and the linker's
   # plugins, which it loads whether a link needs them or not.
   # Paths are taken without their ".." (the linker opens its plugins through the compiler's folder).
+  # Shared libraries that the dynamic loader maps into a tool (opened close-on-exec) come with the
+  # tool, or with a linker plugin; the ones a link reads are opened without that flag.
   grep -hoE '(open(at)?|execve)\(([A-Z_]+, )?"/[^"]*"[^=]*= [0-9]' "$trace".* |
+    grep -vE '\.so[.0-9]*", O_RDONLY\|O_CLOEXEC\)' |
     sed -E 's/^[a-z]+\(([A-Z_]+, )?"([^"]*)".*/\2/' | sort -u | xargs -d '\n' realpath -sm |
     grep -vE "^(/proc|/sys|/dev|/tmp|/etc|/usr/lib/bfd-plugins|$SOURCE_DIR|$WORK)(/|$)" |
     # Files only: a directory such as /usr/include belongs to every package with files in it.
