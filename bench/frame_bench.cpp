@@ -38,7 +38,7 @@ void scene_step(benchmark::State& state, double t0) {
     return;
   }
   const SurfacePtr screen(raw);
-  Scene scene(GLADEWEND_PLATE_PATH, FRAME_WIDTH, FRAME_HEIGHT, screen->format->format);
+  Scene scene(load_plate(GLADEWEND_PLATE_PATH, screen->format->format), FRAME_WIDTH, FRAME_HEIGHT, screen->format->format);
   _dt = 1.0 / 30;
   int frame = 0;
   for (auto _ : state) {

@@ -12,7 +12,4 @@ struct Failure : std::runtime_error {
       : std::runtime_error(message), status(status) {}
 };
 
-// Throws a Failure naming the SDL call that failed and SDL's own reason.
-[[noreturn]] void sdl_failure(const std::string& what);
-
 }  // namespace gladewend

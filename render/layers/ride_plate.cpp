@@ -5,76 +5,15 @@
 #include "constants.h"
 #include "cycle.h"
 #include "failure.h"
-#include "plate_decode.h"
-#include "plate_search.h"
 
 namespace gladewend {
 
-namespace {
-
-// Throws a Failure when the plate is too small to cut a crop from.
-void check_plate_size(const std::filesystem::path& path, int pw, int ph) {
-  if (pw >= 2 && ph >= 2) return;
-  throw Failure("plate " + path.string() + " is " + std::to_string(pw) + "x" + std::to_string(ph) +
-                " pixels; it must be at least 2x2");
-}
-
-}  // namespace
-
-Uint32 view_format_for(Uint32 screen_format) {
-  // The scaler works on 4-byte pixels; other screens get a 4-byte view that the blit converts.
-  if (SDL_BYTESPERPIXEL(screen_format) == 4 && !SDL_ISPIXELFORMAT_ALPHA(screen_format) &&
-      !SDL_ISPIXELFORMAT_INDEXED(screen_format))
-    return screen_format;
-  return SDL_PIXELFORMAT_RGB888;
-}
-
-SurfacePtr decode_plate(const std::filesystem::path& path) {
-  // The guard comes right before the one decode: nothing unchecked reaches a decoder.
-  SurfacePtr decoded = decode_guarded_plate(read_guarded_plate(path), path);
-  check_plate_size(path, decoded->w, decoded->h);
-  return decoded;
-}
-
-namespace {
-
-// Conversion copies without blending, so a plate's own alpha is dropped, not applied.
-SurfacePtr convert_plate(SDL_Surface* plate, Uint32 format, const std::string& what) {
-  SurfacePtr img(SDL_ConvertSurfaceFormat(plate, format, 0));
-  if (!img) sdl_failure("cannot convert plate " + what);
-  SDL_SetSurfaceBlendMode(img.get(), SDL_BLENDMODE_NONE);
-  return img;
-}
-
-}  // namespace
-
-SurfacePtr load_plate(const std::filesystem::path& path, Uint32 format) {
-  return convert_plate(decode_plate(path).get(), format, path.string());
-}
-
-namespace {
-
-std::filesystem::path plate_beside_program() {
-  const auto path = find_plate();
-  if (!path) throw Failure("plate.png not found beside the program");
-  return *path;
-}
-
-}  // namespace
-
-SharedPlate load_plate_beside_program(Uint32 screen_format) {
-  return load_plate(plate_beside_program(), view_format_for(screen_format));
-}
-
 RidePlate::RidePlate(int w_, int h_, Uint32 screen_format)
-    : RidePlate(plate_beside_program(), w_, h_, screen_format) {}
-
-RidePlate::RidePlate(const std::filesystem::path& plate_path, int w_, int h_, Uint32 screen_format)
-    : RidePlate(SharedPlate(load_plate(plate_path, view_format_for(screen_format))), w_, h_, screen_format) {}
+    : RidePlate(load_plate_beside_program(screen_format), w_, h_, screen_format) {}
 
 RidePlate::RidePlate(const SharedPlate& plate, int w_, int h_, Uint32 screen_format) {
-  const Uint32 format = view_format_for(screen_format);
-  img = plate->format->format == format ? plate : SharedPlate(convert_plate(plate.get(), format, "in memory"));
+  img = plate_for_screen(plate, screen_format);
+  const Uint32 format = img->format->format;
   const SDL_PixelFormat* f = img->format;
   scaler_.set_padding(padding_byte(f->Rmask | f->Gmask | f->Bmask | f->Amask, SDL_BYTEORDER == SDL_LIL_ENDIAN));
   pw = img->w;

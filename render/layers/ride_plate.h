@@ -4,10 +4,9 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <memory>
 
 #include "geometry.h"
+#include "plate_convert.h"
 #include "scaler.h"
 #include "sdl_handles.h"
 
@@ -18,10 +17,6 @@ struct ViewImage {
   SDL_Surface* surface;
   SDL_Rect rect;
 };
-
-// The plate, decoded once per run and converted to a view format. Its pixels are never written
-// after loading, so every plate layer of the run may read the same ones.
-using SharedPlate = std::shared_ptr<SDL_Surface>;
 
 class RidePlate {
  public:
@@ -35,10 +30,8 @@ class RidePlate {
   // `screen_format` is the screen surface's pixel format, which the plate is converted to once.
   // Throws a Failure ("plate.png not found beside the program") when no plate is found beside it.
   RidePlate(int w, int h, Uint32 screen_format);
-  // The same with the painting at `plate_path`, wherever it is.
-  RidePlate(const std::filesystem::path& plate_path, int w, int h, Uint32 screen_format);
-  // The same with a plate already loaded: shared as it is when it is in this screen's view format,
-  // else converted once more from memory. The file is not read again.
+  // The same with a plate already loaded (plate_convert.h): shared as it is when it is in this
+  // screen's view format, else converted once more from memory.
   RidePlate(const SharedPlate& plate, int w, int h, Uint32 screen_format);
 
   Bob _bob(double t) const;
@@ -54,6 +47,7 @@ class RidePlate {
   double step(SDL_Surface* screen, double t);
 
  private:
+  friend struct RidePlateInstructionSet;  // lets bench/frame_hashes.cpp pin the scaler
   Fit fit_;
   SmoothScaler scaler_;
   SurfacePtr view_buf_;  // reused every scaled frame, so steady frames allocate nothing
@@ -63,18 +57,5 @@ class RidePlate {
   bool same_format(const SDL_Surface* screen) const;
   void blend_veil(SDL_Surface* screen, int opacity);
 };
-
-// Reads and decodes the plate file at `path`, as it is: the one place a plate file is read.
-SurfacePtr decode_plate(const std::filesystem::path& path);
-
-// Loads and converts the plate at `path` into `format` (a 32-bit format without alpha).
-SurfacePtr load_plate(const std::filesystem::path& path, Uint32 format);
-
-// The plate beside the program (or the package's copy), loaded for screens of `screen_format`;
-// stops the program when there is none.
-SharedPlate load_plate_beside_program(Uint32 screen_format);
-
-// The 32-bit format without alpha that the plate and the view use for a given screen format.
-Uint32 view_format_for(Uint32 screen_format);
 
 }  // namespace gladewend

@@ -6,9 +6,6 @@ namespace gladewend {
 
 Scene::Scene(int w_, int h_, Uint32 screen_format) : w(w_), h(h_), plate(w_, h_, screen_format), motes(w_, h_) {}
 
-Scene::Scene(const std::filesystem::path& plate_path, int w_, int h_, Uint32 screen_format)
-    : w(w_), h(h_), plate(plate_path, w_, h_, screen_format), motes(w_, h_) {}
-
 Scene::Scene(const SharedPlate& shared, int w_, int h_, Uint32 screen_format)
     : w(w_), h(h_), plate(shared, w_, h_, screen_format), motes(w_, h_) {}
 

@@ -15,8 +15,6 @@ class Scene {
 
   // Made after the screen surface exists: the plate is converted to its pixel format.
   Scene(int w, int h, Uint32 screen_format);
-  // The same with the painting at `plate_path` instead of the one beside the program.
-  Scene(const std::filesystem::path& plate_path, int w, int h, Uint32 screen_format);
   // The same with a plate loaded once for the run and shared with the run's other scenes.
   Scene(const SharedPlate& plate, int w, int h, Uint32 screen_format);
 

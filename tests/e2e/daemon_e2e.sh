@@ -111,20 +111,6 @@ leader_gone() { ! ps -o stat= -p "$SESSION" | grep -qv '^Z'; }
 hack_running() { [ -n "$(hack_pids)" ]; }
 hack_gone() { [ -z "$(hack_pids)" ]; }
 
-# Screenshots the root window (or the window $2) into $1; true when it shows a picture, not one
-# flat colour.
-shows_picture() {
-  local sd
-  "$XPROBE" shot "$1" ${2:-} 2>/dev/null || return 1
-  read -r _ _ _ _ _ sd < <("$PNGSTAT" "$1")
-  awk -v sd="$sd" 'BEGIN { exit !(sd > 10) }'
-}
-
-keep_shot() {
-  [ -n "${SHOTS_DIR:-}" ] && mkdir -p "$SHOTS_DIR" && cp "$1" "$SHOTS_DIR/$2"
-  return 0
-}
-
 # The running hack must be the package's program, where the package puts it, started through a
 # link in the hack directory or bin/.
 expect_installed_program() {

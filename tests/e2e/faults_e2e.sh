@@ -246,16 +246,11 @@ case_clock_set_back() {
   LD_PRELOAD="$lib" FAKETIME_TIMESTAMP_FILE="$WORK/faketime" FAKETIME_NO_CACHE=1 \
     FAKETIME_DONT_FAKE_MONOTONIC=1 DONT_FAKE_MONOTONIC=1 \
     ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" start_app "$GLADEWEND" --windowed
-  local id sd=0
+  local id
   id=$(wait_window)
   # Once the ride is drawn its start time has been read; no motion has come yet, so the
   # reference is not set. A guard on the wall clock would now hold motion off for a day.
-  for _ in $(seq 120); do
-    "$XPROBE" shot "$WORK/shot.png" "$id" && read -r _ _ _ _ _ sd < <("$PNGSTAT" "$WORK/shot.png")
-    awk -v sd="$sd" 'BEGIN { exit !(sd > 10) }' && break
-    sleep 0.5
-  done
-  awk -v sd="$sd" 'BEGIN { exit !(sd > 10) }' || fail "the ride never showed"
+  wait_picture "$WORK/shot.png" "$id"
   echo "-1d" >"$WORK/faketime"
   sleep 1
   xdotool mousemove_relative -- 1 0   # the first motion after the guard sets the reference

@@ -47,12 +47,7 @@ expect_size_and_picture() {
   local file=$1 size=$2 w h sd
   read -r w h _ _ _ sd < <("$PNGSTAT" "$file")
   [ "$w $h" = "$size" ] || fail "screenshot is ${w}x$h, expected ${size/ /x}"
-  awk -v sd="$sd" 'BEGIN { exit !(sd > 10) }' || fail "the window shows no picture (stddev $sd)"
-}
-
-keep_shot() {
-  [ -n "${SHOTS_DIR:-}" ] && mkdir -p "$SHOTS_DIR" && cp "$1" "$SHOTS_DIR/$2"
-  return 0
+  is_picture "$sd" || fail "the window shows no picture (stddev $sd)"
 }
 
 # A user at the keyboard and mouse, with the pointer over the daemon's window: the hack must
@@ -136,13 +131,7 @@ case_root_window() {
   env -u XSCREENSAVER_WINDOW "$GLADEWEND" --root >"$WORK/stdout" 2>"$WORK/stderr" &
   APP_PID=$!
   # The root window starts black, not magenta: wait for the picture itself.
-  local sd=0
-  for _ in $(seq 60); do
-    sleep 0.5
-    "$XPROBE" shot "$WORK/root.png" || fail "screenshot"
-    read -r _ _ _ _ _ sd < <("$PNGSTAT" "$WORK/root.png")
-    awk -v sd="$sd" 'BEGIN { exit !(sd > 10) }' && break
-  done
+  wait_picture "$WORK/root.png"
   expect_size_and_picture "$WORK/root.png" "1280 1024"
   stop_with TERM
 }

@@ -65,6 +65,34 @@ expect_running() {
   [ "$EXIT" = running ] || fail "$2 (exit status $EXIT)"
 }
 
+# Whether a picture's standard deviation $1 (from pngstat) is that of a picture, not of one
+# flat colour.
+is_picture() { awk -v sd="$1" 'BEGIN { exit !(sd > 10) }'; }
+
+# Screenshots the root window (or the window $2) into $1; true when it shows a picture.
+shows_picture() {
+  local sd
+  "$XPROBE" shot "$1" ${2:-} 2>/dev/null || return 1
+  read -r _ _ _ _ _ sd < <("$PNGSTAT" "$1")
+  is_picture "$sd"
+}
+
+# Screenshots the root window (or the window $2) into $1 until it shows a picture; fails after
+# 60 s. The first frame comes once the plate is decoded, which takes its time on a loaded machine.
+wait_picture() {
+  for _ in $(seq 120); do
+    shows_picture "$@" && return
+    sleep 0.5
+  done
+  fail "no picture in $1"
+}
+
+# Keeps a screenshot or log $1 as $2 among the run's shots (SHOTS_DIR), when there is one.
+keep_shot() {
+  [ -n "${SHOTS_DIR:-}" ] && mkdir -p "$SHOTS_DIR" && cp "$1" "$SHOTS_DIR/$2"
+  return 0
+}
+
 # A copy of the program in a fresh folder, with the given plate beside it (or none).
 copy_program() {
   local dir=$1 plate=${2:-}

@@ -51,7 +51,7 @@ start_saver() {
 ride_shown() {
   local sd bx by
   read -r sd bx by HASH < <("$PNGSTAT" "$1" region $2) || { WHY="no region $2 in the screenshot"; return 1; }
-  awk -v sd="$sd" 'BEGIN { exit !(sd > 10) }' || { WHY="monitor at $2 shows no picture (stddev $sd)"; return 1; }
+  is_picture "$sd" || { WHY="monitor at $2 shows no picture (stddev $sd)"; return 1; }
   awk -v x="$bx" -v y="$by" 'BEGIN { exit !(x > 0.3 && x < 0.7 && y < 0.3) }' ||
     { WHY="monitor at $2 is brightest at ($bx, $by) of its size, not near its top centre"; return 1; }
 }
@@ -70,11 +70,6 @@ wait_rides() {
     sleep 0.5
   done
   fail "$WHY"
-}
-
-keep_shot() {
-  [ -n "${SHOTS_DIR:-}" ] && mkdir -p "$SHOTS_DIR" && cp "$1" "$SHOTS_DIR/$2"
-  return 0
 }
 
 case_both_painted() {

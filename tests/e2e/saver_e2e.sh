@@ -28,12 +28,10 @@ case_windowed_geometry() {
   grep -q "Absolute upper-left Y:  40$" <<<"$info" || fail "window y: $info"
   grep -q "Width: 1100$" <<<"$info" || fail "window width: $info"
   grep -q "Height: 640$" <<<"$info" || fail "window height: $info"
-  sleep 1
-  "$XPROBE" shot "$WORK/window.png" "$id" || fail "screenshot"
-  [ -n "${SHOTS_DIR:-}" ] && mkdir -p "$SHOTS_DIR" && cp "$WORK/window.png" "$SHOTS_DIR/windowed.png"
-  read -r w h r g b sd < <("$PNGSTAT" "$WORK/window.png")
+  wait_picture "$WORK/window.png" "$id"
+  keep_shot "$WORK/window.png" windowed.png
+  read -r w h _ < <("$PNGSTAT" "$WORK/window.png")
   [ "$w $h" = "1100 640" ] || fail "screenshot is ${w}x${h}"
-  awk -v sd="$sd" 'BEGIN { exit !(sd > 10) }' || fail "the window shows no picture (stddev $sd)"
   xdotool key --window "$id" space
   expect_exit 0 30
 }

@@ -77,7 +77,7 @@ class MotesOverAFlatPlate : public ::testing::Test {
 
 TEST_F(MotesOverAFlatPlate, ShowFaintWarmSpecksAroundTheFocus) {
   const int w = 640, h = 360;
-  Scene scene(plate, w, h, SDL_PIXELFORMAT_RGB888);
+  Scene scene(load_plate(plate, SDL_PIXELFORMAT_RGB888), w, h, SDL_PIXELFORMAT_RGB888);
   auto screen = make_screen(w, h);
   _dt = 1.0 / 60;
   for (int i = 0; i < 60; ++i) scene.step(screen.get(), i / 60.0);
@@ -105,7 +105,7 @@ TEST_F(MotesOverAFlatPlate, ShowFaintWarmSpecksAroundTheFocus) {
 
 TEST_F(MotesOverAFlatPlate, LieOverTheVeilUntinted) {
   const int w = 320, h = 180;
-  Scene scene(plate, w, h, SDL_PIXELFORMAT_RGB888);
+  Scene scene(load_plate(plate, SDL_PIXELFORMAT_RGB888), w, h, SDL_PIXELFORMAT_RGB888);
   auto screen = make_screen(w, h);
   _dt = 1.0 / 60;
   scene.step(screen.get(), 42.0);

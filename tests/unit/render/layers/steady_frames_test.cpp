@@ -71,7 +71,7 @@ TEST_P(SteadyFrames, AllocateNothingAfterTheFirstCycle) {
     return SDL_Color{Uint8(x * 7), Uint8(y * 3), Uint8(x ^ y), 255};
   });
   const long at_start = allocations.load();
-  Scene scene(plate, c.w, c.h, c.format);
+  Scene scene(load_plate(plate, c.format), c.w, c.h, c.format);
   ASSERT_GT(allocations.load(), at_start) << "the counting operator new is not the one in use";
   auto screen = gladewend::testing::make_screen(c.w, c.h, c.format);
   _dt = 1.0 / 30;

@@ -2,10 +2,8 @@
 // What is checked of a plate before any decoder sees it: the image type and size its header
 // declares, against caps that bound the memory and time of decoding. No SDL here.
 #include <cstdint>
-#include <filesystem>
 #include <span>
 #include <string>
-#include <vector>
 
 namespace gladewend {
 
@@ -36,13 +34,5 @@ struct PlateVerdict {
 PlateVerdict check_plate_header(std::span<const std::uint8_t> bytes);
 
 const char* plate_type_name(PlateType type);
-
-// The guarded plate: opened without following into anything but a regular file and without
-// ever blocking, read whole within PLATE_MAX_BYTES, its header checked. A Failure otherwise.
-struct PlateFile {
-  std::vector<std::uint8_t> bytes;
-  PlateHeader header;
-};
-PlateFile read_guarded_plate(const std::filesystem::path& path);
 
 }  // namespace gladewend

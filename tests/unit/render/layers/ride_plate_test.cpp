@@ -33,7 +33,7 @@ void expect_blend(SDL_Color got, SDL_Color under, SDL_Color over, int a, int tol
 
 TEST_F(RidePlateTest, FlatPlateStaysExactlyFlatAtEveryZoom) {
   write_plate(plate, 333, 211, flat(12, 130, 250));
-  RidePlate layer(plate, 160, 90, SDL_PIXELFORMAT_RGB888);
+  RidePlate layer(load_plate(plate, SDL_PIXELFORMAT_RGB888), 160, 90, SDL_PIXELFORMAT_RGB888);
   auto screen = make_screen(160, 90);
   for (double t : {0.0, 10.0, 37.9, 45.99}) {
     if (layer.step(screen.get(), t) > 0.01) continue;  // veiled frames are checked below
@@ -53,7 +53,7 @@ class VeilOnScreens : public RidePlateTest, public ::testing::WithParamInterface
 TEST_P(VeilOnScreens, BlendsAtTheCyclesOpacityAndIsLeftUnaltered) {
   const SDL_Color plate_color{40, 90, 30, 255}, veil_color{255, 241, 205, 255};
   write_plate(plate, 200, 150, flat(plate_color.r, plate_color.g, plate_color.b));
-  RidePlate layer(plate, 64, 36, GetParam());
+  RidePlate layer(load_plate(plate, GetParam()), 64, 36, GetParam());
   auto screen = make_screen(64, 36, GetParam());
   struct { double t; int opacity; double strength; } cases[] = {{40, 106, 0.7071}, {42, 150, 1.0}, {44, 106, 0.7071}};
   for (const auto& c : cases) {
@@ -86,7 +86,7 @@ TEST_F(RidePlateTest, PlateOfScreenSizeIsShownPixelForPixel) {
     return SDL_Color{Uint8(v >> 24), Uint8(v >> 16), Uint8(v >> 8), 255};
   };
   write_plate(plate, 64, 36, noise);
-  RidePlate layer(plate, 64, 36, SDL_PIXELFORMAT_RGB888);
+  RidePlate layer(load_plate(plate, SDL_PIXELFORMAT_RGB888), 64, 36, SDL_PIXELFORMAT_RGB888);
   const ViewImage view = layer._view(1.0, 1.0);
   EXPECT_EQ(layer.crop, (Crop{0, 0, 64, 36}));
   EXPECT_EQ(view.surface, layer.img.get());  // read in place, not scaled
@@ -104,7 +104,7 @@ TEST_F(RidePlateTest, PlateOfScreenSizeIsShownPixelForPixel) {
 
 TEST_F(RidePlateTest, PlatesAlphaIsIgnored) {
   write_plate(plate, 50, 50, [](int, int) { return SDL_Color{200, 100, 50, 0}; });
-  RidePlate layer(plate, 20, 20, SDL_PIXELFORMAT_RGB888);
+  RidePlate layer(load_plate(plate, SDL_PIXELFORMAT_RGB888), 20, 20, SDL_PIXELFORMAT_RGB888);
   auto screen = make_screen(20, 20);
   SDL_FillRect(screen.get(), nullptr, 0);
   layer.step(screen.get(), 3);
@@ -114,7 +114,7 @@ TEST_F(RidePlateTest, PlatesAlphaIsIgnored) {
 
 TEST_F(RidePlateTest, FocusBeforeTheFirstViewIsThePlateStretched) {
   write_plate(plate, 80, 60, flat(0, 0, 0));
-  RidePlate layer(plate, 640, 360, SDL_PIXELFORMAT_RGB888);
+  RidePlate layer(load_plate(plate, SDL_PIXELFORMAT_RGB888), 640, 360, SDL_PIXELFORMAT_RGB888);
   EXPECT_EQ(layer.crop, (Crop{0, 0, 80, 60}));
   EXPECT_DOUBLE_EQ(layer.focus().x, 320);
   EXPECT_DOUBLE_EQ(layer.focus().y, 0.17 * 360);
@@ -135,12 +135,12 @@ std::vector<Uint8> frame_bytes(SDL_Surface* s) {
 // One decoded plate serves the rides of several displays: no layer copies or re-reads it.
 TEST_F(RidePlateTest, LayersSharingOnePlateDrawWhatLayersOfTheirOwnDraw) {
   write_plate(plate, 240, 180, [](int x, int y) { return SDL_Color{Uint8(x), Uint8(y), Uint8(x ^ y), 255}; });
-  const SharedPlate shared = load_plate(plate, view_format_for(SDL_PIXELFORMAT_RGB888));
+  const SharedPlate shared = load_plate(plate, SDL_PIXELFORMAT_RGB888);
   const std::vector<std::pair<int, int>> sizes{{192, 108}, {128, 72}, {90, 120}};
   std::vector<std::unique_ptr<RidePlate>> sharing, own;
   for (auto [w, h] : sizes) {
     sharing.push_back(std::make_unique<RidePlate>(shared, w, h, SDL_PIXELFORMAT_RGB888));
-    own.push_back(std::make_unique<RidePlate>(plate, w, h, SDL_PIXELFORMAT_RGB888));
+    own.push_back(std::make_unique<RidePlate>(load_plate(plate, SDL_PIXELFORMAT_RGB888), w, h, SDL_PIXELFORMAT_RGB888));
     EXPECT_EQ(sharing.back()->img->pixels, shared->pixels);
   }
   std::filesystem::remove(plate);  // what the sharing layers show no longer depends on the file
@@ -175,7 +175,7 @@ class BadPlates : public RidePlateTest, public ::testing::WithParamInterface<Bad
 TEST_P(BadPlates, AreRefusedWithAMessageNamingThePath) {
   GetParam().make(plate);
   try {
-    RidePlate layer(plate, 64, 36, SDL_PIXELFORMAT_RGB888);
+    RidePlate layer(load_plate(plate, SDL_PIXELFORMAT_RGB888), 64, 36, SDL_PIXELFORMAT_RGB888);
     FAIL() << "accepted";
   } catch (const Failure& f) {
     const std::string message = f.what();

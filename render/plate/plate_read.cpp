@@ -1,4 +1,5 @@
-// Reading the plate file under the guard: only a regular file, opened so that nothing blocks.
+#include "plate_read.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +8,6 @@
 #include <cstring>
 
 #include "failure.h"
-#include "plate_guard.h"
 
 namespace gladewend {
 
@@ -22,14 +22,10 @@ const char* kind_of(mode_t mode) {
   return "not a regular file";
 }
 
-[[noreturn]] void refuse(const std::filesystem::path& path, const std::string& why) {
-  throw Failure("cannot read plate " + path.string() + ": " + why);
-}
-
 void require_regular(const std::filesystem::path& path, const struct stat& st) {
-  if (!S_ISREG(st.st_mode)) refuse(path, std::string("it is ") + kind_of(st.st_mode) + ", not a regular file");
+  if (!S_ISREG(st.st_mode)) unreadable_plate(path, std::string("it is ") + kind_of(st.st_mode) + ", not a regular file");
   if (static_cast<std::uint64_t>(st.st_size) > PLATE_MAX_BYTES)
-    refuse(path, "the file has " + std::to_string(st.st_size) + " bytes; at most " +
+    unreadable_plate(path, "the file has " + std::to_string(st.st_size) + " bytes; at most " +
                      std::to_string(PLATE_MAX_BYTES / (1024 * 1024)) + " MiB are accepted");
 }
 
@@ -40,15 +36,19 @@ struct Fd {
 
 }  // namespace
 
+void unreadable_plate(const std::filesystem::path& path, const std::string& why) {
+  throw Failure("cannot read plate " + path.string() + ": " + why);
+}
+
 PlateFile read_guarded_plate(const std::filesystem::path& path) {
   // Looked at before opening: opening a device or a FIFO can block or have effects of its own.
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) refuse(path, std::strerror(errno));
+  if (::stat(path.c_str(), &st) != 0) unreadable_plate(path, std::strerror(errno));
   require_regular(path, st);
   // And again on what was opened, in case the name changed hands in between.
   const Fd file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
-  if (file.fd < 0) refuse(path, std::strerror(errno));
-  if (::fstat(file.fd, &st) != 0) refuse(path, std::strerror(errno));
+  if (file.fd < 0) unreadable_plate(path, std::strerror(errno));
+  if (::fstat(file.fd, &st) != 0) unreadable_plate(path, std::strerror(errno));
   require_regular(path, st);
 
   PlateFile plate;
@@ -57,14 +57,14 @@ PlateFile read_guarded_plate(const std::filesystem::path& path) {
   while (got < plate.bytes.size()) {
     const ssize_t n = ::read(file.fd, plate.bytes.data() + got, plate.bytes.size() - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) refuse(path, std::strerror(errno));
+    if (n < 0) unreadable_plate(path, std::strerror(errno));
     if (n == 0) break;  // shrank while being read: decode what is there
     got += static_cast<std::size_t>(n);
   }
   plate.bytes.resize(got);
-  if (plate.bytes.empty()) refuse(path, "the file is empty");
+  if (plate.bytes.empty()) unreadable_plate(path, "the file is empty");
   const PlateVerdict verdict = check_plate_header(plate.bytes);
-  if (!verdict.why.empty()) refuse(path, verdict.why);
+  if (!verdict.why.empty()) unreadable_plate(path, verdict.why);
   plate.header = verdict.header;
   return plate;
 }

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include "failure.h"
+#include "sdl_handles.h"
 #include "video_drivers.h"
 
 namespace gladewend {

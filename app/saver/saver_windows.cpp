@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "failure.h"
+#include "sdl_handles.h"
 
 namespace gladewend {
 
