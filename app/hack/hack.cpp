@@ -3,6 +3,7 @@
 #include "failure.h"
 #include "foreign_window.h"
 #include "ride_loop.h"
+#include "plate_convert.h"
 #include "stop_signals.h"
 
 namespace gladewend {
@@ -19,6 +20,8 @@ struct RunEnded {};
 // the X server, which a hack has no use for. Surfaces, blits and image loading need none.
 int run_hack(const HackTarget& target) {
   catch_stop_signals();
+  // Decoded while the daemon's window is opened.
+  PlateLoad plate(std::nullopt, pixel_order_for(LIKELY_VIEW_FORMAT));
   try {
     ForeignWindow window(target.window);
     // A daemon sends SIGTERM and destroys the window at the same moment, in either order: the
@@ -39,6 +42,7 @@ int run_hack(const HackTarget& target) {
             [&] {
               if (stop_requested() || !window.present()) throw RunEnded{};
             },
+        .plate = &plate,
     });
   } catch (const RunEnded&) {
   } catch (const Failure&) {
