@@ -4,7 +4,7 @@
 // On the X display in DISPLAY (bench/first_frame.sh starts an Xvfb of 1920x1080): each run
 // starts PROGRAM (the saver, full screen) and times from just before exec until a pixel of its
 // window first shows something other than black, which is when its first frame was presented.
-// Between runs, the same plate is decoded by Pillow (python3 -c ..., a process of its own, the
+// Between runs, the same plate is decoded by Pillow (/usr/bin/python3 -c ..., a process of its own, the
 // import not counted) and by libpng in this process, and by the program's own decoder in this
 // process, with large pages and without. Prints the medians and the ratio of the first frame to
 // Pillow's decode.
@@ -88,7 +88,8 @@ double saver_run(Display* d, const char* program) {
 }
 
 double pillow_decode(const std::string& plate) {
-  const std::string cmd = "python3 -c 'import sys, time\nfrom PIL import Image\nt = time.perf_counter()\n"
+  // Debian's own Python, where python3-pil installs Pillow, whatever else is first on the PATH.
+  const std::string cmd = "/usr/bin/python3 -c 'import sys, time\nfrom PIL import Image\nt = time.perf_counter()\n"
                           "im = Image.open(sys.argv[1]); im.load()\nprint((time.perf_counter() - t) * 1000)' " +
                           plate;
   FILE* p = popen(cmd.c_str(), "r");
