@@ -13,6 +13,7 @@
 #include "check_frames.h"
 #include "failure.h"
 #include "frame_delta.h"
+#include "frame_file.h"
 #include "frame_writer.h"
 #include "plate_convert.h"
 #include "scene.h"
@@ -36,6 +37,7 @@ void catch_capture_stops() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
+  remove_temporaries_on_fatal_signals();
 }
 
 void make_directory(const std::string& out_dir) {

@@ -21,6 +21,8 @@ class SaverWindows {
 
   std::vector<RideScreen> screens() const;
   void present() const;
+  // The X window ids of the windows, in the order of `screens`; none off X.
+  std::vector<unsigned long> x_windows() const;
 
   // The top-left corner on the desktop of the window with SDL's `window_id`; none for a window
   // that is not (or no longer) ours.
