@@ -20,8 +20,8 @@ constexpr std::size_t QUEUE_LIMIT = 2;
 
 }  // namespace
 
-CheckFrameWriter::CheckFrameWriter(std::filesystem::path dir, std::function<bool()> cancelled)
-    : dir_(std::move(dir)), cancelled_(std::move(cancelled)) {
+CheckFrameWriter::CheckFrameWriter(std::filesystem::path dir, std::function<bool()> cancelled, std::string what)
+    : dir_(std::move(dir)), cancelled_(std::move(cancelled)), what_(std::move(what)) {
   // Stop signals are for the rendering thread to see; this one only looks at `cancelled`.
   sigset_t stops, old;
   sigemptyset(&stops);
@@ -76,7 +76,7 @@ void CheckFrameWriter::write(const Job& job) {
   try {
     const FrameCopy& f = job.frame;
     const std::vector<std::uint8_t> png = encode_png(FramePixels{f.px.data(), f.w, f.h, std::ptrdiff_t{f.w} * 4, f.r, f.g, f.b});
-    if (!replace_file(path, png, "check frame", cancelled_)) return;
+    if (!replace_file(path, png, what_, cancelled_)) return;
     errno = 0;
     const bool said = std::printf("saved %s\n", job.name.c_str()) >= 0;
     if (std::fflush(stdout) != 0 || !said)
@@ -86,7 +86,7 @@ void CheckFrameWriter::write(const Job& job) {
     failure_ = e.what();
   } catch (const std::bad_alloc&) {
     std::lock_guard lock(mutex_);
-    failure_ = "cannot write check frame " + path.string() + ": out of memory";
+    failure_ = "cannot write " + what_ + " " + path.string() + ": out of memory";
   }
 }
 
