@@ -11,8 +11,9 @@
 SKIP=77  # ctest's SKIP_RETURN_CODE for these tests
 [ "$(id -u)" -eq 0 ] || { echo "SKIP: the package's files are laid over /usr in private mounts, which needs root"; exit $SKIP; }
 if [ -z "${GLADEWEND_PRIVATE_MOUNTS:-}" ]; then
-  unshare --mount --propagation private true 2>/dev/null ||
-    { echo "SKIP: no private mount namespace here (unshare --mount)"; exit $SKIP; }
+  # In a chroot whose / is no mount point, the mounts could not be kept from the system's.
+  why=$(unshare --mount --propagation private true 2>&1) ||
+    { echo "SKIP: no private mount namespace here: $why"; exit $SKIP; }
   GLADEWEND_PRIVATE_MOUNTS=yes exec unshare --mount --propagation private "$0" "$@"
 fi
 
