@@ -126,10 +126,12 @@ expect_installed_program() {
 }
 
 # Lines of the daemon's log (from log_tap: name, process id, line) that Gladewend wrote, or that a
-# writer which ended before it could be named wrote, or in which another process reports
-# Gladewend ending badly.
+# writer which ended before it could be named wrote (unless the line names a daemon's own helper
+# as its writer: xscreensaver-auth often exits before it is named), or in which another process
+# reports Gladewend ending badly.
 gladewend_lines() {
-  awk -F '\t' '$1 == "gladewend" || $1 == "?"' "$1"
+  awk -F '\t' '$1 == "gladewend" ||
+                ($1 == "?" && $3 !~ /^(xscreensaver|mate-screensaver)[-a-z]*(\[[0-9]+\])?: /)' "$1"
   awk -F '\t' '$1 != "gladewend"' "$1" | grep -aiE 'gladewend.*(abnormal|signal|status [1-9]|code [1-9]|killed|crash)'
 }
 
