@@ -82,7 +82,8 @@ void ride(const RideOutput& out) {
   // the frame itself: with it, the saver at 1920x1080 took half a core. Must precede the first
   // request for a window's surface.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  std::vector<RideScreen> screens = out.screens();
+  std::vector<RideScreen> screens;
+  if (!out.screens(screens)) return;
   if (screens.empty()) throw Failure("nothing to show the ride on");
   Scenes scenes(load_plate_beside_program(screens.front().surface->format->format));
   scenes.follow(screens);
@@ -95,8 +96,9 @@ void ride(const RideOutput& out) {
     _dt = std::min(static_cast<double>(limiter.tick(FPS)) / 1000.0, MAX_FRAME_DELTA);
     const double t = wall_seconds() - start;
     running = out.keep_running(steady_seconds() - steady_start);
-    scenes.step(out.screens(), t);
-    out.present();
+    if (!out.screens(screens)) return;
+    scenes.step(screens, t);
+    if (!out.present()) return;
   }
 }
 

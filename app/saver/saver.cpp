@@ -61,7 +61,11 @@ int run_saver(bool windowed) {
   SaverWindows windows(windowed);
   DismissalWatch watch;
   ride({
-      .screens = [&] { return windows.screens(); },
+      .screens =
+          [&](std::vector<RideScreen>& list) {
+            windows.screens(list);
+            return true;
+          },
       .keep_running =
           [&](double since_start) {
             SDL_Event e;
@@ -72,7 +76,11 @@ int run_saver(bool windowed) {
             windows.follow_displays();
             return watch.running;
           },
-      .present = [&] { windows.present(); },
+      .present =
+          [&] {
+            windows.present();
+            return true;
+          },
   });
   return 0;
 }
