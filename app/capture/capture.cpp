@@ -1,6 +1,5 @@
 #include "capture.h"
 
-#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -12,28 +11,16 @@
 #include "failure.h"
 #include "frame_delta.h"
 #include "frame_writer.h"
+#include "scaler.h"
 #include "scene.h"
 #include "sdl_session.h"
+#include "stop_signals.h"
 
 namespace gladewend {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::atomic<int> stop_signal{0};
-
-void request_stop(int signal) { stop_signal = signal; }
-
-// SIGTERM and SIGINT end a capture after the frame in hand; SDL is told to leave them alone.
-void catch_capture_stops() {
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  struct sigaction action {};
-  action.sa_handler = request_stop;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
-}
 
 void make_directory(const std::string& out_dir) {
   std::error_code ec;
@@ -43,14 +30,7 @@ void make_directory(const std::string& out_dir) {
   throw Failure("cannot create capture directory '" + out_dir + "': " + ec.message());
 }
 
-// Byte offset of a channel within a native 32-bit pixel.
-int byte_of(Uint32 mask) {
-  int shift = 0;
-  while (shift < 32 && !((mask >> shift) & 1)) ++shift;
-  return SDL_BYTEORDER == SDL_LIL_ENDIAN ? shift / 8 : 3 - shift / 8;
-}
-
-FrameCopy copy_frame(SDL_Surface* screen) {
+FramePixels copy_frame(SDL_Surface* screen) {
   SurfacePtr converted;
   const SDL_PixelFormat* f = screen->format;
   if (f->BytesPerPixel != 4 || SDL_ISPIXELFORMAT_INDEXED(f->format)) {
@@ -59,8 +39,10 @@ FrameCopy copy_frame(SDL_Surface* screen) {
     screen = converted.get();
     f = screen->format;
   }
-  FrameCopy copy{std::vector<std::uint8_t>(std::size_t(screen->w) * screen->h * 4), screen->w, screen->h,
-                 byte_of(f->Rmask), byte_of(f->Gmask), byte_of(f->Bmask)};
+  const bool little_endian = SDL_BYTEORDER == SDL_LIL_ENDIAN;
+  FramePixels copy{std::vector<std::uint8_t>(std::size_t(screen->w) * screen->h * 4), screen->w, screen->h,
+                   channel_byte(f->Rmask, little_endian), channel_byte(f->Gmask, little_endian),
+                   channel_byte(f->Bmask, little_endian)};
   const auto* src = static_cast<const std::uint8_t*>(screen->pixels);
   for (int y = 0; y < screen->h; ++y)
     std::memcpy(copy.px.data() + std::size_t(y) * screen->w * 4, src + std::ptrdiff_t{y} * screen->pitch,
@@ -72,7 +54,9 @@ FrameCopy copy_frame(SDL_Surface* screen) {
 
 int run_capture(const std::string& out_dir, double seconds, int w, int h) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);  // an existing value, even an empty one, stays
-  catch_capture_stops();
+  // SIGTERM and SIGINT end a capture after the frame in hand; SDL is told to leave them alone.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  catch_stop_signals();
   SdlSession sdl;
   WindowPtr window(SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, 0));
   if (!window) sdl_failure("cannot open a " + std::to_string(w) + "x" + std::to_string(h) + " display");
@@ -84,15 +68,15 @@ int run_capture(const std::string& out_dir, double seconds, int w, int h) {
   const auto shots = check_frames(total);
   const double frame_delta = 1.0 / CAPTURE_FPS;
   _dt = frame_delta;
-  CheckFrameWriter writer(out_dir, [] { return stop_signal != 0; });
+  CheckFrameWriter writer(out_dir, stop_requested);
   std::int64_t i = 0;
-  for (; i < total && !stop_signal && !writer.failure(); ++i) {
+  for (; i < total && !stop_requested() && !writer.failure(); ++i) {
     scene.step(screen, static_cast<double>(i) * frame_delta);
     if (auto shot = shots.find(i); shot != shots.end()) writer.submit(shot->second, copy_frame(screen));
   }
   writer.finish();
   if (auto failure = writer.failure()) throw Failure(*failure);
-  if (const int signal = stop_signal) {
+  if (const int signal = stop_signal()) {
     throw Failure("capture stopped by " + std::string(signal == SIGINT ? "SIGINT" : "SIGTERM") + " at frame " +
                       std::to_string(i) + " of " + std::to_string(total),
                   128 + signal);
