@@ -11,6 +11,7 @@
 #include "constants.h"
 #include "failure.h"
 #include "hack.h"
+#include "identity.h"
 #include "one_line.h"
 #include "options.h"
 #include "saver.h"
@@ -18,7 +19,7 @@
 
 namespace gladewend {
 
-std::string version_line() { return std::string(APP) + " " + VERSION + " — 583 Software"; }
+std::string version_line() { return std::string(APP) + " " + VERSION + " — " + MAKER; }
 
 namespace {
 
@@ -35,7 +36,7 @@ int run(const Options& o) {
       std::printf("%s\n", version_line().c_str());
       return 0;
     case Mode::Help:
-      std::fputs(usage_text(), stdout);
+      std::fputs(usage_text().c_str(), stdout);
       return 0;
     case Mode::Hack: return run_hack(hack_target(o.hack, std::getenv("XSCREENSAVER_WINDOW")));
     case Mode::Saver: break;

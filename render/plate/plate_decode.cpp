@@ -16,7 +16,7 @@ SurfacePtr decode_png(const PlateFile& plate, const std::filesystem::path& path)
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, plate.bytes.data(), plate.bytes.size()))
     unreadable_plate(path, image.message);
-  // Every colour type, depth and interlacing comes out as 8-bit RGB, bytes in that order, with
+  // Every color type, depth and interlacing comes out as 8-bit RGB, bytes in that order, with
   // alpha after them when the file has it (adding none where there is none keeps this fast).
   const bool alpha = image.format & PNG_FORMAT_FLAG_ALPHA;
   image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
