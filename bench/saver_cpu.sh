@@ -7,7 +7,10 @@
 # runs it, ended by SIGTERM; then the peak resident memory of a default capture run at
 # 1920x1080, from /usr/bin/time -v. Last, on a real Xorg with the dummy driver (as root only),
 # the saver on one monitor of 1920x1080, on one of 1280x720, and on both side by side, each
-# measured the same way, with the sum of the two single ones beside the pair's figure.
+# measured the same way, with the sum of the two single ones beside the pair's figure. Then on
+# Wayland (as root only, where sway is installed): a headless sway with one 1920x1080 output,
+# then with that and a 1280x720 one, the saver drawing through its own Wayland presenter,
+# measured the same way beside the compositor's share.
 # Environment: GLADEWEND (the program, default build-bench/gladewend), SAVER_SECONDS (30).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,6 +25,7 @@ done
 
 source tests/e2e/xorg_dummy.sh
 source tests/e2e/xvfb.sh
+source tests/e2e/sway_headless.sh
 work=$(mktemp -d)
 xvfb_pid="" saver_pid="" hack_pid=""
 cleanup() {
@@ -29,6 +33,7 @@ cleanup() {
   [ -n "$hack_pid" ] && kill "$hack_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   xorg_dummy_stop
+  sway_headless_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -65,20 +70,34 @@ xvfb_start 1920x1080x24 "$work" || started=$?
 xvfb_pid=$XVFB_PID
 [ "$started" -eq 0 ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 
+# The saver's windows that are shown: on X11 as xdotool finds them, on Wayland as sway lists them.
+on_wayland=0
+shown_windows() {
+  if [ "$on_wayland" = 1 ]; then
+    swaymsg -t get_tree -r 2>/dev/null | jq '[.. | objects | select(.app_id? == "gladewend" and .visible)] | length'
+  else
+    { xdotool search --onlyvisible --name "Glade Wend" 2>/dev/null || true; } | wc -l
+  fi
+}
+
+press_key() {
+  if [ "$on_wayland" = 1 ]; then wtype -s 600 -k q; else xdotool key q; fi
+}
+
 # Runs the full-screen saver until it shows $1 windows, measures it, and ends it with a key.
 measure_saver() {
   "$prog" >"$work/saver.out" 2>&1 &
   saver_pid=$!
   local shown=0
   for _ in $(seq 200); do
-    shown=$({ xdotool search --onlyvisible --name "Glade Wend" 2>/dev/null || true; } | wc -l)
+    shown=$(shown_windows)
     [ "$shown" -ge "$1" ] && break
     sleep 0.1
   done
   [ "$shown" -eq "$1" ] || fail "the saver showed $shown windows, not $1: $(cat "$work/saver.out")"
   sleep "$settle"
   measure "$saver_pid"
-  xdotool key q
+  press_key
   for _ in $(seq 100); do
     kill -0 "$saver_pid" 2>/dev/null || break
     sleep 0.1
@@ -134,9 +153,27 @@ else
     printf "two monitors: %.1f %% against %.1f %% for the two rides alone (ratio %.2f)", both, a + b, both / (a + b) }')")
 fi
 
+# Wayland: the same saver through its own presenter, on a compositor that renders in software.
+wayland_lines=()
+if [ "$(id -u)" -ne 0 ] || ! command -v sway >/dev/null; then
+  wayland_lines+=("wayland: skipped; a headless sway needs sway installed and root (to run it as another user)")
+else
+  on_wayland=1
+  for layout in "1920x1080" "1920x1080 1280x720"; do
+    # shellcheck disable=SC2086 # one output per word
+    sway_headless_start $layout || fail "sway did not start: $(tail -n 20 "$SWAY_RUNTIME/sway.log")"
+    server_pid=$SWAY_PID
+    set -- $layout
+    measure_saver $#
+    wayland_lines+=("saver on $(sed 's/ / + /' <<<"$layout") (headless sway, Wayland, shared memory), $seconds s: CPU $CPU % of one core (the compositor $XCPU %); peak RSS $HWM MiB")
+    sway_headless_stop
+  done
+fi
+
 echo "$saver_line"
 echo "$hack_line"
 awk -v cap="$capture_kb" -v caps="$capture_s" 'BEGIN {
   printf "capture 1920x1080, default 14 s (840 frames, 5 PNGs), %s wall: peak RSS %.1f MiB\n", caps, cap / 1024
 }'
 printf "%s\n" "${monitor_lines[@]}"
+printf "%s\n" "${wayland_lines[@]}"

@@ -57,7 +57,8 @@ class Scenes {
   // Every screen's frame for time t; the same t and frame delta for all.
   void step(const std::vector<RideScreen>& screens, double t) {
     follow(screens);
-    for (const RideScreen& s : screens) scenes_.at(s.id)->step(s.surface, t);
+    for (const RideScreen& s : screens)
+      if (s.draw) scenes_.at(s.id)->step(s.surface, t);
   }
 
  private:

@@ -14,6 +14,9 @@ namespace gladewend {
 struct RideScreen {
   int id;
   SDL_Surface* surface;
+  // False while the surface is not to be drawn (nobody would see the frame now): its scene is
+  // kept as it is, ready for the frame when it may be drawn again.
+  bool draw = true;
 };
 
 struct RideOutput {

@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <string>
+
 #include "failure.h"
 #include "sdl_handles.h"
 #include "video_drivers.h"
@@ -9,7 +11,7 @@
 namespace gladewend {
 
 SdlSession::SdlSession() {
-  skip_unreachable_wayland();
+  keep_sdl_off_wayland();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) sdl_failure("cannot start the video system");
 }
 
@@ -19,9 +21,19 @@ SdlSession::~SdlSession() {
 }
 
 SDL_Surface* window_surface(SDL_Window* window) {
+  SDL_ClearError();
   SDL_Surface* screen = SDL_GetWindowSurface(window);
-  if (!screen) sdl_failure("cannot get the window's surface");
-  return screen;
+  if (screen) return screen;
+  // Some of SDL's drivers have no software surface at all and fail without a reason.
+  if (!*SDL_GetError()) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    throw Failure("cannot get the window's surface: SDL's '" + std::string(driver ? driver : "?") +
+                  "' video driver gave no software surface for a " + std::to_string(w) + "x" + std::to_string(h) +
+                  " window, and no reason");
+  }
+  sdl_failure("cannot get the window's surface");
 }
 
 }  // namespace gladewend

@@ -1,16 +1,12 @@
 #pragma once
-// Which of SDL's video drivers are worth trying on this machine.
+// Which of SDL's video drivers the SDL path of the saver may use.
 
 namespace gladewend {
 
-// Whether a Wayland compositor could be reached at all, from the Wayland library's variables
-// (null when unset): an inherited WAYLAND_SOCKET, or a socket named by WAYLAND_DISPLAY inside
-// XDG_RUNTIME_DIR, or by itself when it is an absolute path.
-bool wayland_reachable(const char* wayland_socket, const char* runtime_dir, const char* wayland_display);
-
-// Where no Wayland compositor can be reached, the Wayland library says so on standard error
-// when SDL tries it: SDL is then told to try its other drivers only, in its own order. Nothing
-// changes when the user chose a driver (SDL_VIDEODRIVER). Call before SDL_Init.
-void skip_unreachable_wayland();
+// Wayland desktops are served by our own presenter; SDL is used there only where no compositor
+// could be reached, and its own Wayland driver would then only print the Wayland library's
+// complaint. Unless the user chose a driver (SDL_VIDEODRIVER), SDL is told to try its other
+// drivers only, in its own order. Call before SDL_Init.
+void keep_sdl_off_wayland();
 
 }  // namespace gladewend

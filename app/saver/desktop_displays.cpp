@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace gladewend {
@@ -16,11 +18,21 @@ bool has_randr_monitors(Display* x) {
   return major > 1 || (major == 1 && minor >= 5);
 }
 
+// Xlib ends the process when its connection breaks (the X server, or the Wayland compositor that
+// runs Xwayland, went away), after printing its own words; ours are one line. The handler is
+// the process's, so it serves SDL's connection as well as ours.
+int report_lost_display(Display*) {
+  const char* name = std::getenv("DISPLAY");
+  std::fprintf(stderr, "lost the connection to the X display '%s'\n", name ? name : "");
+  std::_Exit(1);
+}
+
 }  // namespace
 
 DesktopDisplays::DesktopDisplays() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "x11") != 0) return;
+  XSetIOErrorHandler(report_lost_display);
   x_ = XOpenDisplay(nullptr);
   if (x_ && !has_randr_monitors(x_)) {
     XCloseDisplay(x_);

@@ -1,13 +1,16 @@
 #include "saver.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "dismissal.h"
+#include "display_path.h"
 #include "failure.h"
 #include "ride_loop.h"
 #include "saver_windows.h"
 #include "sdl_session.h"
+#include "wayland_saver.h"
 
 namespace gladewend {
 
@@ -53,6 +56,13 @@ bool displays_may_have_changed(const SDL_Event& e) {
 }  // namespace
 
 int run_saver(bool windowed) {
+  std::unique_ptr<WaylandConnection> wayland;
+  const DisplayPath path =
+      choose_display_path(std::getenv("SDL_VIDEODRIVER"), std::getenv("WAYLAND_DISPLAY"), std::getenv("WAYLAND_SOCKET"),
+                          [&] { return (wayland = WaylandConnection::try_connect()) != nullptr; });
+  if (path == DisplayPath::Wayland)
+    return run_wayland_saver(wayland ? std::move(wayland) : WaylandConnection::connect(), windowed);
+  wayland.reset();
   // Every click dismisses, also the one that gives the window its focus.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SdlSession sdl;

@@ -6,7 +6,10 @@
 
 namespace gladewend {
 
-void sdl_failure(const std::string& what) { throw Failure(what + ": " + SDL_GetError()); }
+void sdl_failure(const std::string& what) {
+  const char* reason = SDL_GetError();
+  throw Failure(what + ": " + (*reason ? reason : "SDL gave no reason"));
+}
 
 SurfacePtr make_surface(int w, int h, Uint32 format, const char* what) {
   SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, SDL_BITSPERPIXEL(format), format));

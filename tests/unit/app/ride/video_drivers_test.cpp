@@ -1,42 +1,47 @@
 #include "video_drivers.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <ostream>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace gladewend {
 namespace {
 
-struct WaylandCase {
-  const char* socket;
-  const char* runtime_dir;
-  const char* display;
-  bool reachable;
-};
-
-const char* shown(const char* value) { return value ? value : "(unset)"; }
-
-void PrintTo(const WaylandCase& c, std::ostream* os) {
-  *os << "WAYLAND_SOCKET=" << shown(c.socket) << " XDG_RUNTIME_DIR=" << shown(c.runtime_dir)
-      << " WAYLAND_DISPLAY=" << shown(c.display);
+// Runs keep_sdl_off_wayland with SDL_VIDEODRIVER as given (none: unset) and no hint set by
+// code; returns the driver list SDL is then left with, none when nothing was chosen. The
+// variable the test program runs with is put back after.
+std::optional<std::string> drivers_after(const char* user_choice) {
+  const char* before = std::getenv("SDL_VIDEODRIVER");
+  const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+  if (user_choice) setenv("SDL_VIDEODRIVER", user_choice, 1);
+  else unsetenv("SDL_VIDEODRIVER");
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  keep_sdl_off_wayland();
+  const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  const std::optional<std::string> result = hint ? std::optional<std::string>(hint) : std::nullopt;
+  if (saved) setenv("SDL_VIDEODRIVER", saved->c_str(), 1);
+  else unsetenv("SDL_VIDEODRIVER");
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  return result;
 }
 
-class WaylandReach : public ::testing::TestWithParam<WaylandCase> {};
-
-TEST_P(WaylandReach, OnlyWhereTheLibraryCouldFindASocket) {
-  const WaylandCase& c = GetParam();
-  EXPECT_EQ(wayland_reachable(c.socket, c.runtime_dir, c.display), c.reachable);
+TEST(KeepSdlOffWayland, LeavesOutOnlyWaylandWhenTheUserChoseNothing) {
+  const auto drivers = drivers_after(nullptr);
+  ASSERT_TRUE(drivers);
+  EXPECT_EQ(("," + *drivers + ",").find(",wayland,"), std::string::npos) << *drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name == "wayland") continue;
+    EXPECT_NE(("," + *drivers + ",").find("," + name + ","), std::string::npos) << name;
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, WaylandReach,
-    ::testing::Values(WaylandCase{nullptr, nullptr, nullptr, false},             // a bare console or SSH
-                      WaylandCase{"", "", "", false},                            // empty counts as unset
-                      WaylandCase{nullptr, nullptr, "wayland-0", false},         // named, but no directory
-                      WaylandCase{nullptr, nullptr, "/run/user/1000/wayland-0", true},
-                      WaylandCase{nullptr, "/run/user/1000", nullptr, true},     // the default socket there
-                      WaylandCase{nullptr, "/run/user/1000", "wayland-1", true},
-                      WaylandCase{"5", nullptr, nullptr, true}));                // handed over by a parent
+TEST(KeepSdlOffWayland, KeepsTheUsersChoice) {
+  for (const char* choice : {"wayland", "x11", "x11,wayland"}) EXPECT_EQ(drivers_after(choice), choice);
+}
 
 }  // namespace
 }  // namespace gladewend

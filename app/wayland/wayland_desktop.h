@@ -1,0 +1,68 @@
+#pragma once
+// The saver's side of a Wayland desktop: the compositor's globals, its outputs as they come
+// and go, one full-screen window on each (or the one window of --windowed), and the input of
+// every seat. Outputs are followed as the compositor announces them, with no polling: a new
+// output has its window at the next frame, and a window goes with its output.
+#include <memory>
+#include <vector>
+
+#include "dismissal.h"
+#include "wayland_connection.h"
+#include "wayland_input.h"
+#include "wayland_output.h"
+#include "wayland_window.h"
+
+namespace gladewend {
+
+// One window's surface for the coming frame.
+struct WaylandScreen {
+  int id;
+  SDL_Surface* surface;
+  bool may_draw;  // false: the compositor is not asking for a frame of this window now
+};
+
+class WaylandDesktop {
+ public:
+  // Binds the compositor's globals and opens the windows; returns once one of them can take
+  // a frame. A Failure when the compositor lacks what the saver needs or has no output.
+  WaylandDesktop(std::unique_ptr<WaylandConnection> connection, bool windowed);
+  ~WaylandDesktop();
+  WaylandDesktop(const WaylandDesktop&) = delete;
+  WaylandDesktop& operator=(const WaylandDesktop&) = delete;
+
+  // Handles what the compositor has sent, without waiting: new and removed outputs, configures,
+  // frame callbacks and input.
+  void pump();
+  // The input seen since the last call, in order; a close request of any window is a Quit.
+  std::vector<InputEvent> take_input();
+  // The windows that have a size, each with the surface for the coming frame.
+  std::vector<WaylandScreen> screens();
+  // Shows every frame drawn since `screens`.
+  void present();
+
+ private:
+  static const wl_registry_listener REGISTRY_LISTENER;
+  static const wl_output_listener OUTPUT_LISTENER;
+  static const zxdg_output_v1_listener XDG_OUTPUT_LISTENER;
+  static const xdg_wm_base_listener WM_BASE_LISTENER;
+  void set_up();
+  void tear_down();  // everything but the connection, in an order the compositor accepts
+  void announced(wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
+  void removed(uint32_t name);
+  void watch_layout(WaylandOutput& output);
+  void follow_outputs();
+  bool any_shown() const;
+
+  std::unique_ptr<WaylandConnection> connection_;
+  const bool windowed_;
+  wl_registry* registry_ = nullptr;
+  WaylandGlobals globals_;
+  zxdg_output_manager_v1* xdg_outputs_ = nullptr;
+  std::vector<std::unique_ptr<WaylandOutput>> outputs_;
+  std::vector<std::unique_ptr<WaylandWindow>> windows_;
+  std::vector<std::unique_ptr<WaylandInput>> seats_;
+  std::vector<InputEvent> input_;
+  int next_id_ = 0;
+};
+
+}  // namespace gladewend
