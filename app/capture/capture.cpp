@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "check_frames.h"
 #include "failure.h"
 #include "frame_delta.h"
 #include "frame_writer.h"
+#include "plate_convert.h"
 #include "scaler.h"
 #include "scene.h"
 #include "sdl_session.h"
@@ -50,6 +52,13 @@ FramePixels copy_frame(SDL_Surface* screen) {
   return copy;
 }
 
+Failure stopped_at(std::int64_t frame, std::int64_t total) {
+  const int signal = stop_signal();
+  return Failure("capture stopped by " + std::string(signal == SIGINT ? "SIGINT" : "SIGTERM") + " at frame " +
+                     std::to_string(frame) + " of " + std::to_string(total),
+                 128 + signal);
+}
+
 }  // namespace
 
 int run_capture(const std::string& out_dir, double seconds, int w, int h) {
@@ -57,14 +66,18 @@ int run_capture(const std::string& out_dir, double seconds, int w, int h) {
   // SIGTERM and SIGINT end a capture after the frame in hand; SDL is told to leave them alone.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   catch_stop_signals();
+  // Decoded while SDL starts; a stop meanwhile ends the run before its first frame.
+  PlateLoad plate(std::nullopt, pixel_order_for(LIKELY_VIEW_FORMAT));
   SdlSession sdl;
   WindowPtr window(SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, 0));
   if (!window) sdl_failure("cannot open a " + std::to_string(w) + "x" + std::to_string(h) + " display");
   SDL_Surface* screen = window_surface(window.get());
-  Scene scene(w, h, screen->format->format);
+  const std::int64_t total = capture_frame_count(seconds);
+  std::optional<DecodedPlate> decoded = plate.wait([] { return !stop_requested(); });
+  if (!decoded) throw stopped_at(0, total);
+  Scene scene(plate_surface(std::move(*decoded), LIKELY_VIEW_FORMAT), w, h, screen->format->format);
 
   make_directory(out_dir);
-  const std::int64_t total = capture_frame_count(seconds);
   const auto shots = check_frames(total);
   const double frame_delta = 1.0 / CAPTURE_FPS;
   _dt = frame_delta;
@@ -76,11 +89,7 @@ int run_capture(const std::string& out_dir, double seconds, int w, int h) {
   }
   writer.finish();
   if (auto failure = writer.failure()) throw Failure(*failure);
-  if (const int signal = stop_signal()) {
-    throw Failure("capture stopped by " + std::string(signal == SIGINT ? "SIGINT" : "SIGTERM") + " at frame " +
-                      std::to_string(i) + " of " + std::to_string(total),
-                  128 + signal);
-  }
+  if (stop_requested()) throw stopped_at(i, total);
   return 0;
 }
 

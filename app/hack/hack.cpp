@@ -3,6 +3,7 @@
 #include "failure.h"
 #include "foreign_window.h"
 #include "ride_loop.h"
+#include "plate_convert.h"
 #include "stop_signals.h"
 
 namespace gladewend {
@@ -11,6 +12,8 @@ namespace gladewend {
 // the X server, which a hack has no use for. Surfaces, blits and image loading need none.
 int run_hack(const HackTarget& target) {
   catch_stop_signals();
+  // Decoded while the daemon's window is opened.
+  PlateLoad plate(std::nullopt, pixel_order_for(LIKELY_VIEW_FORMAT));
   try {
     ForeignWindow window(target.window);
     // A daemon sends SIGTERM and destroys the window at the same moment, in either order: the
@@ -23,8 +26,10 @@ int run_hack(const HackTarget& target) {
               list.assign(1, RideScreen{0, s});
               return s != nullptr;
             },
-        .keep_running = [](double) { return true; },
+        // Read while the plate decodes; afterwards `screens` and `present` end the run at once.
+        .keep_running = [](double) { return !stop_requested(); },
         .present = [&] { return !stop_requested() && window.present(); },
+        .plate = &plate,
     });
   } catch (const Failure&) {
     // The window may already be gone when the daemon stops a hack that is still starting.

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "constants.h"
 #include "failure.h"
@@ -86,12 +87,17 @@ void ride(const RideOutput& out) {
   std::vector<RideScreen> screens;
   if (!out.screens(screens)) return;
   if (screens.empty()) throw Failure("nothing to show the ride on");
-  Scenes scenes(load_plate_beside_program(screens.front().surface->format->format));
+  const double steady_start = steady_seconds();
+  // Until the plate is in, nothing is drawn, and the run can be ended as at any other time.
+  std::optional<DecodedPlate> decoded =
+      out.plate->wait([&] { return out.keep_running(steady_seconds() - steady_start); });
+  if (!decoded) return;
+  Scenes scenes(plate_surface(std::move(*decoded), LIKELY_VIEW_FORMAT));
+  if (!out.screens(screens)) return;
   scenes.follow(screens);
   // Created after the scenes, so loading the plate counts into neither the first delta nor t.
   FrameLimiter limiter;
   const double start = wall_seconds();
-  const double steady_start = steady_seconds();
   bool running = true;
   while (running) {
     _dt = std::min(static_cast<double>(limiter.tick(FPS)) / 1000.0, MAX_FRAME_DELTA);

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "plate_load.h"
+
 namespace gladewend {
 
 // One surface that shows the ride, and who it belongs to: a ride keeps its Scene (and with it its
@@ -31,6 +33,9 @@ struct RideOutput {
   std::function<bool(double since_start)> keep_running;
   // Shows the frame just drawn on every surface; false ends the run at once.
   std::function<bool()> present;
+  // The plate, decoding since the mode started; the first frame waits for it, reading the run's
+  // events and stops (through `keep_running`) meanwhile, and a run ended then draws nothing.
+  PlateLoad* plate;
 };
 
 // Runs until `keep_running` says no, after drawing and presenting that frame, or until

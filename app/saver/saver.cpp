@@ -7,6 +7,7 @@
 #include "dismissal.h"
 #include "display_path.h"
 #include "failure.h"
+#include "plate_convert.h"
 #include "ride_loop.h"
 #include "saver_windows.h"
 #include "sdl_session.h"
@@ -56,12 +57,14 @@ bool displays_may_have_changed(const SDL_Event& e) {
 }  // namespace
 
 int run_saver(bool windowed) {
+  // Decoded while the display connection starts and the windows map.
+  PlateLoad plate(std::nullopt, pixel_order_for(LIKELY_VIEW_FORMAT));
   std::unique_ptr<WaylandConnection> wayland;
   const DisplayPath path =
       choose_display_path(std::getenv("SDL_VIDEODRIVER"), std::getenv("WAYLAND_DISPLAY"), std::getenv("WAYLAND_SOCKET"),
                           [&] { return (wayland = WaylandConnection::try_connect()) != nullptr; });
   if (path == DisplayPath::Wayland)
-    return run_wayland_saver(wayland ? std::move(wayland) : WaylandConnection::connect(), windowed);
+    return run_wayland_saver(wayland ? std::move(wayland) : WaylandConnection::connect(), windowed, plate);
   wayland.reset();
   // Every click dismisses, also the one that gives the window its focus.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -91,6 +94,7 @@ int run_saver(bool windowed) {
             windows.present();
             return true;
           },
+      .plate = &plate,
   });
   return 0;
 }

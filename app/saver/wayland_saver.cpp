@@ -6,7 +6,7 @@
 
 namespace gladewend {
 
-int run_wayland_saver(std::unique_ptr<WaylandConnection> connection, bool windowed) {
+int run_wayland_saver(std::unique_ptr<WaylandConnection> connection, bool windowed, PlateLoad& plate) {
   catch_stop_signals();
   WaylandDesktop desktop(std::move(connection), windowed);
   DismissalWatch watch;
@@ -28,6 +28,7 @@ int run_wayland_saver(std::unique_ptr<WaylandConnection> connection, bool window
             desktop.present();
             return true;
           },
+      .plate = &plate,
   });
   return 0;
 }

@@ -3,12 +3,13 @@
 // dismissal rules as on X11.
 #include <memory>
 
+#include "plate_load.h"
 #include "wayland_connection.h"
 
 namespace gladewend {
 
 // Runs the ride on every output (or in one 1100 × 640 window) until the user dismisses it, a
 // window is closed by the compositor, or SIGTERM or SIGINT arrives; then 0.
-int run_wayland_saver(std::unique_ptr<WaylandConnection> connection, bool windowed);
+int run_wayland_saver(std::unique_ptr<WaylandConnection> connection, bool windowed, PlateLoad& plate);
 
 }  // namespace gladewend

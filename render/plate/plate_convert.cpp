@@ -1,9 +1,10 @@
 #include "plate_convert.h"
 
+#include <atomic>
+#include <bit>
 #include <string>
 
 #include "failure.h"
-#include "plate_decode.h"
 #include "plate_search.h"
 
 namespace gladewend {
@@ -28,8 +29,30 @@ Uint32 view_format_for(Uint32 screen_format) {
   return SDL_PIXELFORMAT_RGB888;
 }
 
+PixelOrder pixel_order_for(Uint32 format) {
+  int bits = 0;
+  Uint32 r = 0, g = 0, b = 0, a = 0;
+  SDL_PixelFormatEnumToMasks(format, &bits, &r, &g, &b, &a);
+  return PixelOrder{std::countr_zero(r), std::countr_zero(g), std::countr_zero(b)};
+}
+
+SharedPlate plate_surface(DecodedPlate plate, Uint32 format) {
+  PlatePixels& px = plate.pixels;
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(px.memory.data(), px.w, px.h, 32, static_cast<int>(px.pitch), format);
+  if (!s) sdl_failure("cannot hold plate " + plate.path.string());
+  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+  // The surface only borrows the pixels; its deleter keeps them for exactly as long.
+  return SharedPlate(s, [memory = std::make_shared<PixelBuffer>(std::move(px.memory))](SDL_Surface* dead) {
+    SDL_FreeSurface(dead);
+  });
+}
+
 SharedPlate load_plate(const std::filesystem::path& path, Uint32 screen_format) {
-  return convert_plate(decode_plate(path).get(), view_format_for(screen_format), path.string());
+  const Uint32 format = view_format_for(screen_format);
+  const std::atomic<bool> never{false};
+  const PixelOrder order = pixel_order_for(format);
+  return plate_surface(DecodedPlate{read_plate_pixels(path, order, never), order, path}, format);
 }
 
 SharedPlate load_plate_beside_program(Uint32 screen_format) {

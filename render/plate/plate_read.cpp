@@ -52,20 +52,19 @@ PlateFile read_guarded_plate(const std::filesystem::path& path) {
   require_regular(path, st);
 
   PlateFile plate;
-  plate.bytes.resize(static_cast<std::size_t>(st.st_size));
-  std::size_t got = 0;
-  while (got < plate.bytes.size()) {
-    const ssize_t n = ::read(file.fd, plate.bytes.data() + got, plate.bytes.size() - got);
+  plate.data = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(st.st_size));
+  const std::size_t room = static_cast<std::size_t>(st.st_size);
+  while (plate.size < room) {
+    const ssize_t n = ::read(file.fd, plate.data.get() + plate.size, room - plate.size);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) unreadable_plate(path, std::strerror(errno));
     if (n == 0) break;  // shrank while being read: decode what is there
-    got += static_cast<std::size_t>(n);
+    plate.size += static_cast<std::size_t>(n);
   }
-  plate.bytes.resize(got);
-  if (plate.bytes.empty()) unreadable_plate(path, "the file is empty");
-  const PlateVerdict verdict = check_plate_header(plate.bytes);
+  if (plate.size == 0) unreadable_plate(path, "the file is empty");
+  const PlateVerdict verdict = check_plate_header(plate.bytes());
   if (!verdict.why.empty()) unreadable_plate(path, verdict.why);
-  plate.header = verdict.header;
+  plate.type = verdict.type;
   return plate;
 }
 

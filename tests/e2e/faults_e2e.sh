@@ -54,6 +54,36 @@ plate_gif_image_beyond_screen() {
   printf 'GIF89a\x02\x00\x02\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff\x2c\x00\x00\x00\x00\xff\xff\xff\xff\x00\x02\x02\x44\x01\x00\x3b' \
     >"$1/plate.png"
 }
+# SVG text behind the first bytes of a small WebP or JPEG: only ever taken for that kind.
+SVG_30000='<svg xmlns="http://www.w3.org/2000/svg" width="30000" height="30000"><rect width="9" height="9"/></svg>'
+plate_svg_behind_webp() {
+  { printf 'RIFF\x64\x00\x00\x00WEBPVP8 \x10\x00\x00\x00\x00\x00\x00\x9d\x01\x2a\x10\x00\x10\x00'
+    echo "$SVG_30000"; } >"$1/plate.png"
+}
+plate_svg_behind_jpeg() {
+  { printf '\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00'
+    echo "$SVG_30000"; } >"$1/plate.png"
+}
+plate_jpeg_size_behind_stuffed_bytes() {
+  # After SOI a stuffed pair (FF 00): a reader that takes it for a segment jumps over the
+  # 24000 x 24000 frame header that follows, into a comment holding a 16 x 16 one; libjpeg skips
+  # the pair, reads the first and passes over the comment.
+  local big='\xff\xc0\x00\x11\x08\x5d\xc0\x5d\xc0\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01'
+  local small='\xff\xc0\x00\x11\x08\x00\x10\x00\x10\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01'
+  # shellcheck disable=SC2059
+  printf "\xff\xd8\xff\x00\x00\x19${big}\xff\xfe\x00\x15${small}\xff\xd9" >"$1/plate.png"
+}
+plate_gif_first_image_broken() {
+  # A 16 x 16 screen whose first image has no data, then a 16384 x 16384 one.
+  printf 'GIF89a\x10\x00\x10\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff\x2c\x00\x00\x00\x00\x10\x00\x10\x00\x00\x02\x00\x2c\x00\x00\x00\x00\x00\x40\x00\x40\x00\x02\x02\x44\x01\x00\x3b' \
+    >"$1/plate.png"
+}
+plate_bmp_rle() {
+  # A 4096 x 4096 8-bit run-length BMP whose data is one long run of runs.
+  { printf 'BM\x00\x00\x00\x00\x00\x00\x00\x00\x36\x04\x00\x00\x28\x00\x00\x00\x00\x10\x00\x00\x00\x10\x00\x00\x01\x00\x08\x00\x01\x00\x00\x00'
+    head -c 1000 /dev/zero; } >"$1/plate.png"
+}
+plate_jpeg_thousands_of_scans() { "$MAKE_JPEG" "$1/plate.png" 2048 2048 3000; }
 plate_fifo() { mkfifo "$1/plate.png"; }
 plate_link_to_dev_zero() { ln -s /dev/zero "$1/plate.png"; }
 plate_sparse_huge_file() {
@@ -77,10 +107,16 @@ hostile_table=(
   png_65535_grey_1bit "at most 16384 pixels a side"
   png_65535_rgb_no_data "at most 16384 pixels a side"
   png_too_many_pixels "at most 64 megapixels"
-  svg_24000 "not a PNG, JPEG, BMP, GIF or WebP image"
-  svg_many_paths "not a PNG, JPEG, BMP, GIF or WebP image"
+  svg_24000 "not a PNG or JPEG image"
+  svg_many_paths "not a PNG or JPEG image"
+  svg_behind_webp "WebP images are not accepted as plates; convert it to PNG or JPEG"
+  svg_behind_jpeg "cannot read plate"
   jpeg_65000 "at most 16384 pixels a side"
-  gif_image_beyond_screen "at most 16384 pixels a side"
+  jpeg_size_behind_stuffed_bytes "JPEG of 24000x24000 pixels; at most 16384 pixels a side"
+  jpeg_thousands_of_scans "more than 100 scans in a progressive JPEG of 2048x2048 pixels"
+  gif_image_beyond_screen "GIF images are not accepted as plates"
+  gif_first_image_broken "GIF images are not accepted as plates"
+  bmp_rle "BMP images are not accepted as plates"
   fifo "it is a FIFO, not a regular file"
   link_to_dev_zero "it is a character device, not a regular file"
   sparse_huge_file "at most 128 MiB are accepted"
@@ -113,6 +149,35 @@ case_hostile_plates() {
   return 0
 }
 
+# Plates that are sound but costly where a decoder has no budget: each is decoded within the
+# time and memory of a plain plate at the caps.
+plate_png_hundreds_of_compressed_texts() { "$MAKE_PNG" "$1/plate.png" 64 64 8 2 64 500; }
+plate_png_at_the_caps() { "$MAKE_PNG" "$1/plate.png" 16384 4096 8 2 4096; }
+plate_jpeg_scans_within_budget() { "$MAKE_JPEG" "$1/plate.png" 4096 4096 64; }
+plate_jpeg_scans_within_budget_at_the_caps() { "$MAKE_JPEG" "$1/plate.png" 16384 4096 16; }
+budget_table=(png_hundreds_of_compressed_texts png_at_the_caps jpeg_scans_within_budget
+  jpeg_scans_within_budget_at_the_caps)
+BUDGET_KB=$((1024 * 1024))  # peak resident memory of a plate decoded at the caps, with room
+# The time is printed, not held to a figure: the sanitizer build on a shared machine is no
+# measure. bench/README.md has the release build's figures; the timeout catches the minutes.
+
+case_plates_within_budget() {
+  local name dir prog seconds kb
+  for name in "${budget_table[@]}"; do
+    dir="$WORK/$name"
+    prog=$(copy_program "$dir")
+    "plate_$name" "$dir" || fail "$name: could not make the plate"
+    # Two frames: what is measured is the plate's decoding, not the drawing from a huge plate.
+    timeout -s KILL 120 /usr/bin/time -f '%e %M' -o "$WORK/time" "$prog" --capture "$dir/out" 64x36 0.04 \
+      >"$WORK/stdout" 2>"$WORK/stderr" || fail "$name: status $?: $(cat "$WORK/stderr")"
+    [ -s "$WORK/stderr" ] && fail "$name: stderr not empty: $(cat "$WORK/stderr")"
+    read -r seconds kb < <(tail -n1 "$WORK/time")
+    [ "$kb" -lt "$BUDGET_KB" ] || fail "$name: peak memory $kb KB"
+    echo "decoded $name in $seconds s, peak $((kb / 1024)) MiB"
+  done
+  return 0
+}
+
 case_corrupt_plate_one_line() {
   # The decoder's own words come inside ours, never beside them.
   local dir="$WORK/corrupt" prog
@@ -125,11 +190,12 @@ case_corrupt_plate_one_line() {
 }
 
 # The kinds of plates that load still load: every PNG color type and depth, interlaced, and
-# the other raster formats.
+# JPEG, progressive and grey too.
 case_plate_formats() {
   command -v convert >/dev/null || { echo "SKIP: ImageMagick's convert is missing"; exit $SKIP; }
   local kind prog
-  for kind in "png:-depth 16" "png8:" "png:-colorspace Gray" "png:-interlace PNG" "jpg:" "bmp:" "gif:"; do
+  for kind in "png:-depth 16" "png8:" "png:-colorspace Gray" "png:-interlace PNG" "jpg:" "jpg:-interlace JPEG" \
+    "jpg:-colorspace Gray"; do
     local fmt=${kind%%:*} opts=${kind#*:} dir="$WORK/formats/${kind//[^a-z0-9]/_}"
     prog=$(copy_program "$dir")
     # shellcheck disable=SC2086
@@ -141,6 +207,81 @@ case_plate_formats() {
     # The gradient runs from black at the top to white at the bottom.
     awk -v r="$r" -v sd="$sd" 'BEGIN { exit !(r > 60 && r < 200 && sd > 30) }' ||
       fail "$kind: frame shows no gradient ($r $g $b, $sd)"
+  done
+  return 0
+}
+
+# --- stops while the plate decodes -------------------------------------------------------------
+
+# A plate that takes seconds to decode (within its budget) in this build.
+plate_slow() { "$MAKE_JPEG" "$1/plate.png" 16384 4096 16; }
+
+# True while nothing but black shows on the screen: the first frame is not drawn yet.
+screen_still_black() {
+  local sd
+  "$XPROBE" shot "$WORK/shot.png" || fail "screenshot"
+  read -r _ _ _ _ _ sd < <("$PNGSTAT" "$WORK/shot.png")
+  awk -v sd="$sd" 'BEGIN { exit !(sd < 1) }'
+}
+
+# Waits until the program has its own handler for signal $1 in place (read from /proc), so that
+# the signal meets the program and not the default action.
+wait_catching() {
+  local bit mask
+  bit=$(($(kill -l "$1") - 1))
+  for _ in $(seq 1200); do
+    mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$APP_PID/status" 2>/dev/null)
+    [ -n "$mask" ] && (((16#$mask >> bit) & 1)) && return 0
+    kill -0 "$APP_PID" 2>/dev/null || fail "ended before catching SIG$1: $(cat "$WORK/stderr")"
+    sleep 0.05
+  done
+  fail "SIG$1 never caught"
+}
+
+# Runs "$@" and notes the moment; after it, `elapsed` prints the seconds since.
+mark() { MARK=$(date +%s.%N); "$@"; }
+elapsed() { awk -v a="$MARK" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }'; }
+
+case_key_while_decoding() {
+  local dir="$WORK/slow" prog id
+  prog=$(copy_program "$dir")
+  plate_slow "$dir"
+  start_x -br
+  start_app "$prog" --windowed
+  id=$(wait_window)
+  screen_still_black || { echo "SKIP: the plate was decoded before the key could come"; exit $SKIP; }
+  mark xdotool key --window "$id" a
+  expect_exit 0 60
+  echo "a key ended the saver $(elapsed) s after it, while the plate was decoding"
+}
+
+case_stop_while_decoding() {
+  local dir="$WORK/slow" prog signal
+  prog=$(copy_program "$dir")
+  plate_slow "$dir"
+  # Capture makes its folder only once the plate is in; before that it is decoding.
+  for signal in TERM INT; do
+    start_app "$prog" --capture "$dir/out" 64x36 1
+    wait_catching "$signal"
+    [ -e "$dir/out" ] && { echo "SKIP: the plate was decoded before the signal could come"; exit $SKIP; }
+    mark kill -s "$signal" "$APP_PID"
+    wait_exit 60
+    [ "$signal" = TERM ] && [ "$EXIT" != 143 ] && fail "capture: status $EXIT after SIGTERM"
+    [ "$signal" = INT ] && [ "$EXIT" != 130 ] && fail "capture: status $EXIT after SIGINT"
+    expect_one_line "capture stopped by SIG$signal at frame 0 of 60"
+    [ -e "$dir/out" ] && fail "capture: made its folder after the stop"
+    echo "SIG$signal ended the capture $(elapsed) s after it, while the plate was decoding"
+  done
+  # The hack on the root window, and the saver, end with 0 and say nothing.
+  start_x -br
+  for mode in --root --windowed; do
+    start_app "$prog" "$mode"
+    wait_catching TERM
+    screen_still_black || { echo "SKIP: the plate was decoded before the signal could come"; exit $SKIP; }
+    mark kill -s TERM "$APP_PID"
+    expect_exit 0 60
+    [ -s "$WORK/stderr" ] && fail "$mode: stderr not empty"
+    echo "SIGTERM ended $mode $(elapsed) s after it, while the plate was decoding"
   done
   return 0
 }

@@ -1,6 +1,7 @@
 // Writes a small PNG whose header declares any size, for the hostile-plate tests:
-//   make_png FILE W H DEPTH COLOR_TYPE [ROWS]
-// IHDR as given, then one IDAT holding ROWS rows of zeros (none when 0 or left out), then IEND;
+//   make_png FILE W H DEPTH COLOR_TYPE [ROWS [TEXTS]]
+// IHDR as given, then TEXTS compressed text chunks (zTXt) of 1 MiB each once inflated, then one
+// IDAT holding ROWS rows of zeros (none when 0 or left out), then IEND;
 // every chunk with a correct CRC, so a decoder goes as far as the header takes it.
 #include <zlib.h>
 
@@ -27,18 +28,28 @@ void chunk(std::vector<unsigned char>& out, const char* type, const std::vector<
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 6 && argc != 7) {
-    std::fprintf(stderr, "usage: make_png FILE W H DEPTH COLOR_TYPE [ROWS]\n");
+  if (argc < 6 || argc > 8) {
+    std::fprintf(stderr, "usage: make_png FILE W H DEPTH COLOR_TYPE [ROWS [TEXTS]]\n");
     return 2;
   }
   const std::uint32_t w = std::strtoul(argv[2], nullptr, 10), h = std::strtoul(argv[3], nullptr, 10);
   const int depth = std::atoi(argv[4]), color = std::atoi(argv[5]);
-  const unsigned long rows = argc == 7 ? std::strtoul(argv[6], nullptr, 10) : 0;
+  const unsigned long rows = argc >= 7 ? std::strtoul(argv[6], nullptr, 10) : 0;
+  const unsigned long texts = argc == 8 ? std::strtoul(argv[7], nullptr, 10) : 0;
   std::vector<unsigned char> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, ihdr;
   put32(ihdr, w);
   put32(ihdr, h);
   for (int v : {depth, color, 0, 0, 0}) ihdr.push_back(static_cast<unsigned char>(v));
   chunk(png, "IHDR", ihdr);
+  if (texts) {
+    const std::vector<unsigned char> text(1 << 20, 'a');
+    uLongf packed_size = compressBound(static_cast<uLong>(text.size()));
+    std::vector<unsigned char> ztxt{'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0};
+    ztxt.resize(ztxt.size() + packed_size);
+    if (compress(ztxt.data() + 9, &packed_size, text.data(), static_cast<uLong>(text.size())) != Z_OK) return 1;
+    ztxt.resize(9 + packed_size);
+    for (unsigned long i = 0; i < texts; ++i) chunk(png, "zTXt", ztxt);
+  }
   if (rows) {
     const int channels[] = {1, 0, 3, 1, 2, 0, 4};
     const std::size_t row = 1 + (std::size_t{w} * channels[color] * depth + 7) / 8;

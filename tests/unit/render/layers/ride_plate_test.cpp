@@ -1,9 +1,11 @@
 #include "ride_plate.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -201,6 +203,33 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "cannot read plate"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The plate as libpng's simplified reader gave it, converted by SDL: what the frames were drawn
+// from before the plate had a decoder of its own.
+SurfacePtr plate_by_libpng(const std::filesystem::path& path, Uint32 format) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return nullptr;
+  image.format = PNG_FORMAT_RGB;
+  SurfacePtr rgb(SDL_CreateRGBSurfaceWithFormat(0, int(image.width), int(image.height), 24, SDL_PIXELFORMAT_RGB24));
+  if (!png_image_finish_read(&image, nullptr, rgb->pixels, rgb->pitch, nullptr)) return nullptr;
+  return SurfacePtr(SDL_ConvertSurfaceFormat(rgb.get(), format, 0));
+}
+
+TEST(PlateDecoding, ShippedPlateIsTheSameToTheLastByte) {
+  for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGR888}) {
+    const SurfacePtr before = plate_by_libpng(GLADEWEND_PLATE, format);
+    ASSERT_TRUE(before);
+    const SharedPlate now = load_plate(GLADEWEND_PLATE, format);
+    ASSERT_EQ(now->w, before->w);
+    ASSERT_EQ(now->h, before->h);
+    for (int y = 0; y < now->h; ++y)
+      ASSERT_EQ(std::memcmp(static_cast<const char*>(now->pixels) + y * now->pitch,
+                            static_cast<const char*>(before->pixels) + y * before->pitch, std::size_t(now->w) * 4),
+                0)
+          << "row " << y << " in " << SDL_GetPixelFormatName(format);
+  }
+}
 
 }  // namespace
 }  // namespace gladewend

@@ -104,14 +104,15 @@ struct HeaderCase {
   const char* name;
   Bytes bytes;
   const char* refusal;  // a part of the reason; empty when accepted
-  std::uint32_t w = 0, h = 0;
+  PlateType type = PlateType::Png;
 };
 
 void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
 
 class PlateHeaders : public ::testing::TestWithParam<HeaderCase> {};
 
-TEST_P(PlateHeaders, AreReadAndCapped) {
+// Only the kinds that have a decoder held to the caps pass; the size is the decoder's to read.
+TEST_P(PlateHeaders, AreTakenByTheirSignature) {
   const HeaderCase& c = GetParam();
   const PlateVerdict v = check_plate_header(c.bytes);
   if (*c.refusal) {
@@ -119,47 +120,50 @@ TEST_P(PlateHeaders, AreReadAndCapped) {
     return;
   }
   EXPECT_EQ(v.why, "");
-  EXPECT_EQ(v.header.w, c.w);
-  EXPECT_EQ(v.header.h, c.h);
+  EXPECT_EQ(v.type, c.type);
 }
-
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PlateHeaders,
     ::testing::Values(
-        HeaderCase{"png", png(2400, 1800), "", 2400, 1800},
-        HeaderCase{"png_at_the_side_cap", png(16384, 4096), "", 16384, 4096},
-        HeaderCase{"png_too_wide", png(16385, 2), "at most 16384 pixels a side"},
-        HeaderCase{"png_24000_square", png(24000, 24000), "at most 16384 pixels a side"},
-        HeaderCase{"png_65535_square", png(65535, 65535), "at most 16384 pixels a side"},
-        HeaderCase{"png_too_many_pixels", png(16384, 4097), "at most 64 megapixels"},
-        HeaderCase{"png_zero_wide", png(0, 10), "without a readable image size"},
-        HeaderCase{"png_truncated_header", head(png(10, 10), 20),
-                   "without a readable image size"},
-        HeaderCase{"png_first_chunk_not_ihdr", text("\x89PNG\r\n\x1a\n") + Bytes{0, 0, 0, 13} + text("tEXt") +
-                                                   Bytes(17, 0),
-                   "without a readable image size"},
-        HeaderCase{"jpeg", jpeg(640, 480), "", 640, 480},
-        HeaderCase{"jpeg_progressive", jpeg(640, 480, 0xC2), "", 640, 480},
-        HeaderCase{"jpeg_huge", jpeg(65000, 65000), "at most 16384 pixels a side"},
-        HeaderCase{"jpeg_height_given_later", jpeg(640, 0), "without a readable image size"},
-        HeaderCase{"jpeg_without_frame", Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 0, 0, 0xFF, 0xD9},
-                   "without a readable image size"},
-        HeaderCase{"bmp", bmp(300, 200), "", 300, 200},
-        HeaderCase{"bmp_top_down", bmp(300, -200), "", 300, 200},
-        HeaderCase{"bmp_huge", bmp(100000, 100000), "at most 16384 pixels a side"},
-        HeaderCase{"bmp_negative_width", bmp(-5, 5), "without a readable image size"},
-        HeaderCase{"gif", gif(320, 200, 320, 200), "", 320, 200},
-        HeaderCase{"gif_image_larger_than_its_screen", gif(10, 10, 65535, 65535), "at most 16384 pixels a side"},
-        HeaderCase{"webp_lossy", webp_lossy(1024, 768), "", 1024, 768},
-        HeaderCase{"webp_lossless", webp_lossless(1024, 768), "", 1024, 768},
-        HeaderCase{"webp_extended", webp_extended(1024, 768), "", 1024, 768},
-        HeaderCase{"webp_extended_huge", webp_extended(30000, 30000), "at most 16384 pixels a side"},
+        HeaderCase{"png", png(2400, 1800), ""},
+        HeaderCase{"png_truncated_header", head(png(10, 10), 20), ""},
+        HeaderCase{"jpeg", jpeg(640, 480), "", PlateType::Jpeg},
+        HeaderCase{"jpeg_progressive", jpeg(640, 480, 0xC2), "", PlateType::Jpeg},
+        HeaderCase{"bmp", bmp(300, 200), "BMP images are not accepted as plates; convert it to PNG or JPEG"},
+        HeaderCase{"gif", gif(320, 200, 320, 200), "GIF images are not accepted as plates"},
+        HeaderCase{"webp_lossy", webp_lossy(1024, 768), "WebP images are not accepted as plates"},
+        HeaderCase{"webp_lossless", webp_lossless(1024, 768), "WebP images are not accepted as plates"},
+        HeaderCase{"webp_extended", webp_extended(1024, 768), "WebP images are not accepted as plates"},
+        // A JPEG or WebP signature in front of SVG text is still only that kind to every decoder.
+        HeaderCase{"svg_behind_a_jpeg_signature",
+                   jpeg(16, 16) + text("<svg xmlns='http://www.w3.org/2000/svg' width='30000' height='30000'/>"), "",
+                   PlateType::Jpeg},
+        HeaderCase{"svg_behind_a_webp_signature",
+                   webp_lossy(16, 16) + text("<svg xmlns='http://www.w3.org/2000/svg' width='30000' height='30000'/>"),
+                   "WebP images are not accepted"},
         HeaderCase{"svg", text("<svg xmlns='http://www.w3.org/2000/svg' width='24000' height='24000'/>"),
-                   "not a PNG, JPEG, BMP, GIF or WebP image"},
-        HeaderCase{"text", text("certainly not a PNG"), "not a PNG, JPEG, BMP, GIF or WebP image"},
-        HeaderCase{"empty", Bytes{}, "not a PNG, JPEG, BMP, GIF or WebP image"}),
+                   "not a PNG or JPEG image"},
+        HeaderCase{"text", text("certainly not a PNG"), "not a PNG or JPEG image"},
+        HeaderCase{"empty", Bytes{}, "not a PNG or JPEG image"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct SizeCase {
+  std::uint64_t w, h;
+  const char* refusal;  // empty when accepted
+};
+
+TEST(PlateSizes, AreCapped) {
+  for (const SizeCase& c : {SizeCase{2400, 1800, ""}, SizeCase{16384, 4096, ""}, SizeCase{2, 2, ""},
+                            SizeCase{16385, 2, "PNG of 16385x2 pixels; at most 16384 pixels a side are accepted"},
+                            SizeCase{65535, 65535, "at most 16384 pixels a side"},
+                            SizeCase{16384, 4097, "PNG of 16384x4097 pixels; at most 64 megapixels are accepted"},
+                            SizeCase{0, 10, "PNG header without a readable image size"}}) {
+    const std::string why = plate_size_refusal(PlateType::Png, c.w, c.h);
+    if (*c.refusal) EXPECT_NE(why.find(c.refusal), std::string::npos) << c.w << "x" << c.h << ": " << why;
+    else EXPECT_EQ(why, "") << c.w << "x" << c.h;
+  }
+}
 
 }  // namespace
 }  // namespace gladewend

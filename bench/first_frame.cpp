@@ -1,0 +1,152 @@
+// How soon the saver shows its first frame, against how long a common decoder takes only to
+// decode the same plate, measured in one run on the same machine.
+//   first_frame PROGRAM PLATE [RUNS]
+// On the X display in DISPLAY (bench/first_frame.sh starts an Xvfb of 1920x1080): each run
+// starts PROGRAM (the saver, full screen) and times from just before exec until a pixel of its
+// window first shows something other than black, which is when its first frame was presented.
+// Between runs, the same plate is decoded by Pillow (/usr/bin/python3 -c ..., a process of its own, the
+// import not counted) and by libpng in this process, and by the program's own decoder in this
+// process, with large pages and without. Prints the medians and the ratio of the first frame to
+// Pillow's decode.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <png.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "plate_load.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+[[noreturn]] void fail(const std::string& why) {
+  std::fprintf(stderr, "first_frame: %s\n", why.c_str());
+  std::exit(1);
+}
+
+// The first window mapped on the root after `t0`, then the moment one of a few pixels across it
+// is no longer black. Polls the server; each poll is a small GetImage.
+double time_to_first_frame(Display* d, pid_t child, Clock::time_point t0) {
+  const Window root = DefaultRootWindow(d);
+  Window shown = 0;
+  while (!shown) {
+    while (XPending(d)) {
+      XEvent e;
+      XNextEvent(d, &e);
+      if (e.type == MapNotify && e.xmap.event == root) shown = e.xmap.window;
+    }
+    if (waitpid(child, nullptr, WNOHANG) == child) fail("the program ended before it showed a window");
+    if (ms_since(t0) > 20000) fail("no window within 20 s");
+    if (!shown) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  const int w = DisplayWidth(d, DefaultScreen(d)), h = DisplayHeight(d, DefaultScreen(d));
+  for (;;) {
+    for (const auto& [fx, fy] : {std::pair{0.5, 0.3}, std::pair{0.5, 0.5}, std::pair{0.25, 0.75}, std::pair{0.75, 0.5}}) {
+      XImage* img = XGetImage(d, root, int(fx * w), int(fy * h), 1, 1, AllPlanes, ZPixmap);
+      const unsigned long pixel = img ? XGetPixel(img, 0, 0) : 0;
+      if (img) XDestroyImage(img);
+      if (pixel & 0xFFFFFF) return ms_since(t0);
+    }
+    if (ms_since(t0) > 20000) fail("nothing drawn within 20 s");
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}
+
+double saver_run(Display* d, const char* program) {
+  XSync(d, True);  // events of the runs before are not this run's
+  const Clock::time_point t0 = Clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    execl(program, program, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const double ms = time_to_first_frame(d, child, t0);
+  kill(child, SIGTERM);
+  waitpid(child, nullptr, 0);
+  XSync(d, True);
+  return ms;
+}
+
+double pillow_decode(const std::string& plate) {
+  // Debian's own Python, where python3-pil installs Pillow, whatever else is first on the PATH.
+  const std::string cmd = "/usr/bin/python3 -c 'import sys, time\nfrom PIL import Image\nt = time.perf_counter()\n"
+                          "im = Image.open(sys.argv[1]); im.load()\nprint((time.perf_counter() - t) * 1000)' " +
+                          plate;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) fail("cannot run python3");
+  double ms = -1;
+  if (std::fscanf(p, "%lf", &ms) != 1) ms = -1;
+  if (pclose(p) != 0 || ms < 0) fail("Pillow could not decode " + plate + " (is python3-pil installed?)");
+  return ms;
+}
+
+double libpng_decode(const std::string& plate) {
+  const Clock::time_point t0 = Clock::now();
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, plate.c_str())) fail("libpng: " + std::string(image.message));
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) fail("libpng: " + std::string(image.message));
+  return ms_since(t0);
+}
+
+double own_decode(const std::string& plate, bool large_pages) {
+  gladewend::PixelBuffer::set_small_pages_only(!large_pages);
+  const std::atomic<bool> never{false};
+  const Clock::time_point t0 = Clock::now();
+  const gladewend::PlatePixels px = gladewend::read_plate_pixels(plate, {16, 8, 0}, never);
+  // The first frame reads every pixel; the faults on first touch are part of the cost.
+  volatile std::uint32_t sink = 0;
+  for (int y = 0; y < px.h; y += 1) sink = sink + px.row(y)[px.w / 2];
+  return ms_since(t0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) fail("usage: first_frame PROGRAM PLATE [RUNS]");
+  const char* program = argv[1];
+  const std::string plate = argv[2];
+  const int runs = argc > 3 ? std::atoi(argv[3]) : 9;
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) fail("cannot open the display");
+  XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+
+  std::vector<double> first, pillow, libpng, own_large, own_small;
+  for (int i = 0; i < runs; ++i) {
+    first.push_back(saver_run(d, program));
+    pillow.push_back(pillow_decode(plate));
+    libpng.push_back(libpng_decode(plate));
+    own_large.push_back(own_decode(plate, true));
+    own_small.push_back(own_decode(plate, false));
+  }
+  const double f = median(first), p = median(pillow);
+  std::printf("first frame of the saver, 1920x1080 (median of %d): %7.1f ms\n", runs, f);
+  std::printf("Pillow's decode of the plate                     : %7.1f ms  (first frame / this: %.2f)\n", p, f / p);
+  std::printf("libpng's decode of the plate (simplified, RGB)   : %7.1f ms\n", median(libpng));
+  std::printf("own decoder into the screen's format, large pages: %7.1f ms\n", median(own_large));
+  std::printf("own decoder into the screen's format, small pages: %7.1f ms\n", median(own_small));
+  XCloseDisplay(d);
+  return 0;
+}

@@ -1,0 +1,52 @@
+// Writes a grey progressive JPEG with many scans, for the hostile-plate tests:
+//   make_jpeg FILE W H SCANS
+// A flat W × H image written by libjpeg as a progressive file, its last scan then repeated until
+// the file holds SCANS scans. Every repeat is sound on its own, so a decoder without a budget
+// makes one more pass over the image for each.
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: make_jpeg FILE W H SCANS\n");
+    return 2;
+  }
+  const int w = std::atoi(argv[2]), h = std::atoi(argv[3]), scans = std::atoi(argv[4]);
+  jpeg_compress_struct c;
+  jpeg_error_mgr errors;
+  c.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &out, &size);
+  c.image_width = JDIMENSION(w);
+  c.image_height = JDIMENSION(h);
+  c.input_components = 1;
+  c.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&c);
+  jpeg_simple_progression(&c);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<JSAMPLE> row(std::size_t(w), 128);
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&c, &r, 1);
+  }
+  jpeg_finish_compress(&c);
+  const int written = c.num_scans;
+  jpeg_destroy_compress(&c);
+
+  // The last scan runs from the last start-of-scan marker to the end-of-image marker.
+  std::size_t last = 0;
+  for (std::size_t i = 2; i + 1 < size; ++i)
+    if (out[i] == 0xFF && out[i + 1] == 0xDA) last = i;
+  FILE* f = std::fopen(argv[1], "wb");
+  if (!f || !last) return 1;
+  bool ok = std::fwrite(out, 1, size - 2, f) == size - 2;
+  for (int i = written; i < scans && ok; ++i) ok = std::fwrite(out + last, 1, size - 2 - last, f) == size - 2 - last;
+  ok = ok && std::fwrite(out + size - 2, 1, 2, f) == 2;
+  std::free(out);
+  return ok && std::fclose(f) == 0 ? 0 : 1;
+}
