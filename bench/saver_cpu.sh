@@ -20,7 +20,7 @@ settle=2  # s after the window appears: the plate is loaded and frames are flowi
 
 [ -x "$prog" ] || { echo "saver_cpu: no program at $prog; build it with script/bench" >&2; exit 1; }
 for tool in Xvfb xdotool /usr/bin/time; do
-  command -v "$tool" >/dev/null || { echo "saver_cpu: $tool is missing; run script/bootstrap" >&2; exit 1; }
+  command -v "$tool" >/dev/null || { echo "saver_cpu: $tool is missing; run script/bootstrap test" >&2; exit 1; }
 done
 
 source tests/e2e/xorg_dummy.sh

@@ -1,20 +1,30 @@
 #!/usr/bin/env bash
 # End-to-end runs under the real screen-saver daemons from Debian's packages, XScreenSaver and
-# mate-screensaver, with the Debian package installed system-wide for the length of the test so
-# that each daemon finds the program where a user's would. The daemons run as an ordinary user
-# (nobody, with a scratch home of its own; XScreenSaver starts no hack as root) under Xvfb.
-# Runs as root; removes the package and ends every process it started, also on failure.
+# mate-screensaver, against the files of the Debian package made by script/package. The package is
+# unpacked into the test's folder and laid over /usr in a mount namespace of this test alone, so
+# each daemon finds the program where a user's would, while the system, and a Gladewend package
+# a user may have installed, stay as they are. The daemons run as an ordinary user (nobody, with a
+# scratch home of its own; XScreenSaver starts no hack as root) under Xvfb, their output through
+# log_tap, which names the process that wrote each line.
+# Runs as root (the mounts, the other user); skipped otherwise. Ends every process it started.
 # Usage: daemon_e2e.sh CASE      (DEB_DIR holds the package made by script/package)
+SKIP=77  # ctest's SKIP_RETURN_CODE for these tests
+[ "$(id -u)" -eq 0 ] || { echo "SKIP: the package's files are laid over /usr in private mounts, which needs root"; exit $SKIP; }
+if [ -z "${GLADEWEND_PRIVATE_MOUNTS:-}" ]; then
+  unshare --mount --propagation private true 2>/dev/null ||
+    { echo "SKIP: no private mount namespace here (unshare --mount)"; exit $SKIP; }
+  GLADEWEND_PRIVATE_MOUNTS=yes exec unshare --mount --propagation private "$0" "$@"
+fi
+
 source "$(dirname "$0")/lib.sh"
 
-SKIP=77  # ctest's SKIP_RETURN_CODE for these tests
-PACKAGE_INSTALLED=""
 USER_HOME=""
 SESSION=""  # session id of the daemon and everything it started
 
-[ "$(id -u)" -eq 0 ] || { echo "SKIP: installing the package system-wide needs root"; exit $SKIP; }
 DEB=$(ls "$DEB_DIR"/gladewend_*.deb 2>/dev/null | head -n1)
 [ -n "$DEB" ] || fail "no package in $DEB_DIR (made by the package test)"
+PACKAGE=$WORK/package  # the package's files, unpacked
+PROGRAM=$PACKAGE/usr/libexec/gladewend/gladewend
 
 # Ends everything in the daemon's session, by process id.
 end_session() {
@@ -30,25 +40,22 @@ end_session() {
   SESSION=""
 }
 
-apt_quiet() {
-  apt-get -y -qq -o DPkg::Lock::Timeout=600 --no-install-recommends "$@" >>"$WORK/apt.log" 2>&1
-}
-
 daemon_cleanup() {
   end_session
-  if [ -n "$PACKAGE_INSTALLED" ]; then
-    apt_quiet purge gladewend || echo "could not remove the package: $(tail -n3 "$WORK/apt.log")" >&2
-  fi
   [ -n "$USER_HOME" ] && rm -rf "$USER_HOME"
+  # The namespace's mounts end with it; the package's files are let go before they are removed.
+  umount /usr 2>/dev/null
   cleanup
 }
 trap daemon_cleanup EXIT
 
-install_package() {
-  dpkg-query -W -f='${Status}' gladewend 2>/dev/null | grep -q 'install ok installed' &&
-    fail "gladewend is installed system-wide already; remove it first (this test installs and removes its own)"
-  PACKAGE_INSTALLED=yes
-  apt_quiet install "$(realpath "$DEB")" || fail "apt-get install $DEB: $(tail -n5 "$WORK/apt.log")"
+# The package's files over /usr, above what the system has there (a Gladewend package included):
+# the hack's link in /usr/libexec/xscreensaver, the program it points to, the descriptions the
+# daemons and the settings tool read.
+use_package() {
+  dpkg-deb -x "$DEB" "$PACKAGE" || fail "cannot unpack $DEB"
+  mount -t overlay gladewend-package -o "lowerdir=$PACKAGE/usr:/usr" /usr 2>"$WORK/mount.err" ||
+    fail "cannot lay the package's files over /usr: $(cat "$WORK/mount.err")"
   [ -x /usr/libexec/xscreensaver/gladewend ] || fail "the package put no hack at /usr/libexec/xscreensaver/gladewend"
 }
 
@@ -80,8 +87,8 @@ start_daemon() {
   local log=$1
   shift
   user_env
-  # Not a process-group leader, so setsid makes this very process the session's leader.
-  (exec setsid "${USER_CMD[@]}" "$@") >"$log" 2>&1 </dev/null &
+  # Not a process-group leader, so setsid makes this very process (log_tap) the session's leader.
+  (exec setsid "$LOG_TAP" "$log" "${USER_CMD[@]}" "$@") >"$WORK/log_tap.err" 2>&1 </dev/null &
   SESSION=$!
 }
 
@@ -104,24 +111,25 @@ leader_gone() { ! ps -o stat= -p "$SESSION" | grep -qv '^Z'; }
 hack_running() { [ -n "$(hack_pids)" ]; }
 hack_gone() { [ -z "$(hack_pids)" ]; }
 
-# The running hack must be the installed program, started through a link in the hack directory
-# or bin/, and must have found its painting beside its real file.
+# The running hack must be the package's program, where the package puts it, started through a
+# link in the hack directory or bin/.
 expect_installed_program() {
   local pid
   for pid in $(hack_pids); do
     [ "$(readlink "/proc/$pid/exe")" = /usr/libexec/gladewend/gladewend ] ||
       fail "the daemon runs $(readlink "/proc/$pid/exe"), not the installed program"
+    cmp -s "/proc/$pid/exe" "$PROGRAM" || fail "the daemon runs another program than the package's"
     [ "$(stat -c %U "/proc/$pid")" = nobody ] || fail "the hack does not run as nobody"
     echo "the daemon runs: $(tr '\0' ' ' <"/proc/$pid/cmdline")"
   done
 }
 
-# Lines of the daemon's log that Gladewend wrote, or that report it ending badly; `own` matches
-# the daemon's own lines.
+# Lines of the daemon's log (from log_tap: name, process id, line) that Gladewend wrote, or that a
+# writer which ended before it could be named wrote, or in which another process reports
+# Gladewend ending badly.
 gladewend_lines() {
-  local log=$1 own=$2
-  grep -avE "$own" "$log"
-  grep -aiE 'gladewend.*(abnormal|signal|status [1-9]|code [1-9]|killed|crash)' "$log"
+  awk -F '\t' '$1 == "gladewend" || $1 == "?"' "$1"
+  awk -F '\t' '$1 != "gladewend"' "$1" | grep -aiE 'gladewend.*(abnormal|signal|status [1-9]|code [1-9]|killed|crash)'
 }
 
 expect_clean_log() {
@@ -153,19 +161,19 @@ CONF
 
 # Starts XScreenSaver as the user, logging to $1; true once it answers a command.
 start_xscreensaver() {
-  start_daemon "$WORK/xscreensaver.out" xscreensaver --no-splash --log "$1"
+  start_daemon "$1" xscreensaver --no-splash --verbose
   poll 40 as_user xscreensaver-command -time >/dev/null 2>&1
 }
 
 case_xscreensaver() {
-  install_package
+  use_package
   start_user_desktop
   write_xscreensaver_settings
-  local log=$USER_HOME/xscreensaver.log
+  local log=$WORK/xscreensaver.log
   # Once in a long loaded run the daemon never answered its first command (before any hack had
   # run); a second start of the daemon is then tried before the test gives up.
   start_xscreensaver "$log" || { end_session; start_xscreensaver "$log"; } ||
-    fail "XScreenSaver did not start: $(cat "$WORK/xscreensaver.out"; tail -n 20 "$log" 2>/dev/null)"
+    fail "XScreenSaver did not start: $(tail -n 20 "$log" 2>/dev/null)"
   local round start gone_ms
   for round in 1 2 3 4 5; do
     as_user xscreensaver-command -activate >/dev/null 2>&1 || fail "round $round: -activate"
@@ -183,15 +191,13 @@ case_xscreensaver() {
   as_user xscreensaver-command -exit >/dev/null 2>&1
   poll 30 leader_gone
   keep_shot "$log" daemon_xscreensaver.log
-  # Every line XScreenSaver writes is prefixed with the name of one of its programs, but for
-  # its banner (rules of '#', lines indented by a tab). A hack's standard error goes here too.
-  expect_clean_log "$log" $'^(xscreensaver[-a-z]*: |#+$|\t|\s*$)'
+  expect_clean_log "$log"
 }
 
 # The settings tool previews the selected saver in a window of its own and, when it is closed,
 # ends the preview: the hack leaves, silently, with the window.
 case_xscreensaver_settings() {
-  install_package
+  use_package
   start_user_desktop
   write_xscreensaver_settings
   local log=$WORK/xscreensaver-settings.log
@@ -211,11 +217,11 @@ case_xscreensaver_settings() {
   "$XPROBE" close "$window" || fail "cannot close the settings tool"
   poll 10 hack_gone || fail "the preview still runs 10 s after the settings tool closed"
   keep_shot "$log" daemon_xscreensaver_settings.log
-  expect_clean_log "$log" '^(xscreensaver-settings: |\s*$)'
+  expect_clean_log "$log"
 }
 
 case_mate_screensaver() {
-  install_package
+  use_package
   start_user_desktop
   local log=$WORK/mate-screensaver.log
   # The session bus lives as long as the daemon; its address is left for the commands below.
@@ -240,9 +246,40 @@ case_mate_screensaver() {
   as_user mate-screensaver-command --deactivate >/dev/null 2>&1 || fail "--deactivate"
   poll 10 hack_gone || fail "Gladewend still runs 10 s after deactivation"
   keep_shot "$log" daemon_mate_screensaver.log
-  # mate-screensaver's own debug lines begin with [function] or name GLib's domains; the bus
-  # names itself. A hack's standard error goes to the daemon's.
-  expect_clean_log "$log" '^(\[[a-z_]+\] |\(mate-screensaver|mate-screensaver|\*\* |dbus-daemon\[[0-9]+\]: |\s*$)'
+  expect_clean_log "$log"
+}
+
+# A user's own Gladewend package, installed system-wide, stays installed and untouched through a
+# daemon test, and the daemon runs the package under test, not that one. The user's system here is
+# a private copy: /usr, /var and /etc are overlays whose changes go to the test's folder; the
+# user's package is this one with its program changed by a byte at the end, so that it differs.
+case_alongside_installed_package() {
+  local dir
+  for dir in /usr /var /etc; do
+    mkdir -p "$WORK/system$dir/changes" "$WORK/system$dir/work"
+    mount -t overlay users-system -o "lowerdir=$dir,upperdir=$WORK/system$dir/changes,workdir=$WORK/system$dir/work" \
+      "$dir" 2>"$WORK/mount.err" || fail "cannot make a private copy of $dir: $(cat "$WORK/mount.err")"
+  done
+  local users=$WORK/users
+  dpkg-deb -R "$DEB" "$users" || fail "cannot unpack $DEB"
+  printf '\n' >>"$users/usr/libexec/gladewend/gladewend"
+  (cd "$users" && find usr -type f -exec md5sum {} + >DEBIAN/md5sums)
+  dpkg-deb -b --root-owner-group "$users" "$WORK/users.deb" >"$WORK/dpkg.log" 2>&1 ||
+    fail "cannot pack the user's package: $(tail -n3 "$WORK/dpkg.log")"
+  dpkg -i "$WORK/users.deb" >>"$WORK/dpkg.log" 2>&1 || fail "dpkg -i: $(tail -n5 "$WORK/dpkg.log")"
+  local before
+  before=$(dpkg-query -W -f='${Status} ${Version}' gladewend)
+  [ "$before" = "install ok installed 1.0" ] || fail "the user's package is not installed: $before"
+  cp /usr/libexec/gladewend/gladewend "$WORK/users-program"
+
+  GLADEWEND_PRIVATE_MOUNTS="" "$0" xscreensaver || fail "the XScreenSaver test failed beside the user's package"
+
+  [ "$(dpkg-query -W -f='${Status} ${Version}' gladewend)" = "$before" ] ||
+    fail "the user's package is now: $(dpkg-query -W -f='${Status} ${Version}' gladewend 2>&1)"
+  local changed
+  changed=$(dpkg --verify gladewend 2>&1) || fail "dpkg --verify gladewend: $changed"
+  [ -z "$changed" ] || fail "the user's package's files changed: $changed"
+  cmp -s /usr/libexec/gladewend/gladewend "$WORK/users-program" || fail "the user's program changed"
 }
 
 "case_$1"

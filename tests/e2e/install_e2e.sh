@@ -111,7 +111,8 @@ case_install_usr() {
 # only a package uploaded to Debian itself would have to mend.
 expect_lintian_clean() {
   local deb=$1 report
-  report=$(lintian --tag-display-limit 0 "$deb" 2>"$WORK/lintian.err") ||
+  # Its temporary files go to the test's folder, which goes with the test.
+  report=$(TMPDIR=$WORK lintian --tag-display-limit 0 "$deb" 2>"$WORK/lintian.err") ||
     fail "lintian: $(cat "$WORK/lintian.err") $report"
   [ -n "${SHOTS_DIR:-}" ] && mkdir -p "$SHOTS_DIR" && echo "$report" >"$SHOTS_DIR/lintian.txt"
   grep -E '^[EW]: ' <<<"$report" && fail "lintian reports errors or warnings"

@@ -26,7 +26,7 @@ xorg_dummy_start() {
   local dir=$1
   [ "$(id -u)" -eq 0 ] || { echo "xorg_dummy: Xorg with a configuration of our own needs root" >&2; return 1; }
   command -v Xorg >/dev/null && command -v xrandr >/dev/null ||
-    { echo "xorg_dummy: Xorg or xrandr is missing; run script/bootstrap" >&2; return 1; }
+    { echo "xorg_dummy: Xorg or xrandr is missing; run script/bootstrap test" >&2; return 1; }
   mkdir -p "$dir"
   cat >"$dir/xorg.conf" <<'CONF'
 Section "ServerFlags"
