@@ -2,8 +2,10 @@
 
 #include <SDL_hints.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <new>
 
@@ -29,15 +31,21 @@ void allow_screen_blanking() {
   SDL_SetHintWithPriority(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1", SDL_HINT_OVERRIDE);
 }
 
+// A full disk or a closed terminal must not pass for success. A reader that went away (a pipe
+// closed early) ends the program by SIGPIPE before this is reached, as for any other program.
+int print(const std::string& text) {
+  errno = 0;
+  const bool written = std::fputs(text.c_str(), stdout) >= 0;
+  if (std::fflush(stdout) != 0 || !written)
+    throw Failure(std::string("cannot write to standard output: ") + std::strerror(errno ? errno : EIO));
+  return 0;
+}
+
 int run(const Options& o) {
   switch (o.mode) {
     case Mode::Capture: return run_capture(o.capture.out_dir, o.capture.seconds, o.capture.w, o.capture.h);
-    case Mode::Version:
-      std::printf("%s\n", version_line().c_str());
-      return 0;
-    case Mode::Help:
-      std::fputs(usage_text().c_str(), stdout);
-      return 0;
+    case Mode::Version: return print(version_line() + "\n");
+    case Mode::Help: return print(usage_text());
     case Mode::Hack: return run_hack(hack_target(o.hack, std::getenv("XSCREENSAVER_WINDOW")));
     case Mode::Saver: break;
   }

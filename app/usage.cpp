@@ -21,7 +21,7 @@ std::string seconds_text(double seconds) {
 
 const std::string& usage_text() {
   static const std::string text =
-      "Usage: gladewend [--windowed | -root | -window-id ID | --capture [DIR] [WxH] [SECONDS]]\n"
+      "Usage: gladewend [--windowed | -root | -window-id ID | --capture [DIR [WxH] [SECONDS]]]\n"
       "A ride into a painted forest path, as a screen saver.\n"
       "\n"
       "  (no option)        full screen on every monitor until a key, a click or a\n"
@@ -30,10 +30,12 @@ const std::string& usage_text() {
       "  -root, --root      for a screen-saver daemon: draw into the window in\n"
       "                     XSCREENSAVER_WINDOW, or the root window; SIGTERM ends it\n"
       "  -window-id ID      the same into the X window ID (decimal or 0x hexadecimal)\n"
-      "  --capture [DIR] [WxH] [SECONDS]\n"
+      "  --capture [DIR [WxH] [SECONDS]]\n"
       "                     render SECONDS (" + seconds_text(CAPTURE_SECONDS) + ") at WxH (" +
       size_text(CAPTURE_W, CAPTURE_H) + ") without a window and\n"
-      "                     write check frames into DIR (" + CAPTURE_DIR + ")\n"
+      "                     write check frames into DIR (" + CAPTURE_DIR + "). DIR comes first:\n"
+      "                     the word right after --capture is always the folder, so\n"
+      "                     give one to set a size (--capture shots 640x360 3)\n"
       "  --version          print the version\n"
       "  -h, --help         print this help\n";
   return text;

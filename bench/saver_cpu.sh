@@ -3,14 +3,16 @@
 # full-screen saver (build-bench/gladewend, made by script/bench) for 30 s, and prints its CPU
 # use over those seconds as a share of one core (utime + stime from /proc), the X server's share
 # over the same seconds, and the saver's peak resident memory (VmHWM, read just before a key
-# press ends it). Then the same for the hack drawing on the root window (-root), as a daemon
-# runs it, ended by SIGTERM; then the peak resident memory of a default capture run at
-# 1920x1080, from /usr/bin/time -v. Last, on a real Xorg with the dummy driver (as root only),
-# the saver on one monitor of 1920x1080, on one of 1280x720, and on both side by side, each
-# measured the same way, with the sum of the two single ones beside the pair's figure. Then on
-# Wayland (as root only, where sway is installed): a headless sway with one 1920x1080 output,
-# then with that and a 1280x720 one, the saver drawing through its own Wayland presenter,
-# measured the same way beside the compositor's share.
+# press ends it). Then the same saver again while the X server's own screen saver is on
+# (`xset s activate`, as when the display blanks), when it should draw nothing. Then the same
+# for the hack drawing on the root window (-root), as a daemon runs it, ended by SIGTERM; then
+# the peak resident memory of a default capture run at 1920x1080, from /usr/bin/time -v. Last,
+# on a real Xorg with the dummy driver (as root only), the saver on one monitor of 1920x1080, on
+# one of 1280x720, and on both side by side, each measured the same way, with the sum of the two
+# single ones beside the pair's figure. Then on Wayland (as root only, where sway is
+# installed): a headless sway with one 1920x1080 output, then with that and a 1280x720 one, the
+# saver drawing through its own Wayland presenter, measured the same way beside the
+# compositor's share.
 # Environment: GLADEWEND (the program, default build-bench/gladewend), SAVER_SECONDS (30).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -85,6 +87,7 @@ press_key() {
 }
 
 # Runs the full-screen saver until it shows $1 windows, measures it, and ends it with a key.
+# With "dark" as $2, the X server's screen saver is switched on for the measurement.
 measure_saver() {
   "$prog" >"$work/saver.out" 2>&1 &
   saver_pid=$!
@@ -96,7 +99,12 @@ measure_saver() {
   done
   [ "$shown" -eq "$1" ] || fail "the saver showed $shown windows, not $1: $(cat "$work/saver.out")"
   sleep "$settle"
+  if [ "${2:-}" = dark ]; then
+    xset s activate
+    sleep 1  # the saver notices at once, or at its next look a second later
+  fi
   measure "$saver_pid"
+  [ "${2:-}" = dark ] && xset s reset
   press_key
   for _ in $(seq 100); do
     kill -0 "$saver_pid" 2>/dev/null || break
@@ -112,6 +120,9 @@ measure_saver() {
 server_pid=$xvfb_pid
 measure_saver 1
 saver_line="saver, full screen 1920x1080 at 30 fps under Xvfb, $seconds s: CPU $CPU % of one core (the X server $XCPU %); peak RSS $HWM MiB"
+lit_cpu=$CPU
+measure_saver 1 dark
+dark_line="saver, the same while the X server's screen saver is on (xset s activate), $seconds s: CPU $CPU % of one core (the X server $XCPU %); lit $lit_cpu %"
 
 env -u XSCREENSAVER_WINDOW "$prog" -root >"$work/hack.out" 2>&1 &
 hack_pid=$!
@@ -171,6 +182,7 @@ else
 fi
 
 echo "$saver_line"
+echo "$dark_line"
 echo "$hack_line"
 awk -v cap="$capture_kb" -v caps="$capture_s" 'BEGIN {
   printf "capture 1920x1080, default 14 s (840 frames, 5 PNGs), %s wall: peak RSS %.1f MiB\n", caps, cap / 1024

@@ -11,6 +11,7 @@
 #include "check_frames.h"
 #include "failure.h"
 #include "frame_delta.h"
+#include "frame_file.h"
 #include "frame_writer.h"
 #include "plate_convert.h"
 #include "scaler.h"
@@ -66,6 +67,7 @@ int run_capture(const std::string& out_dir, double seconds, int w, int h) {
   // SIGTERM and SIGINT end a capture after the frame in hand; SDL is told to leave them alone.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   catch_stop_signals();
+  remove_temporaries_on_fatal_signals();
   // Decoded while SDL starts; a stop meanwhile ends the run before its first frame.
   PlateLoad plate(std::nullopt, pixel_order_for(LIKELY_VIEW_FORMAT));
   SdlSession sdl;

@@ -17,6 +17,12 @@ namespace gladewend {
 bool replace_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, const std::string& what,
                   const std::function<bool()>& cancelled = [] { return false; });
 
+// From now on, a signal whose default action ends the process (SIGHUP, SIGQUIT, SIGPIPE,
+// SIGUSR1, SIGALRM, …; not SIGINT and SIGTERM, which a mode handles itself) first removes the
+// temporary files being written, then ends the process as it would have. A signal the process
+// ignores (SIGHUP under nohup) stays ignored. Only SIGKILL can still leave a temporary file.
+void remove_temporaries_on_fatal_signals();
+
 // The temporary name used for `path`: hidden, in the same directory, unique to this call.
 std::filesystem::path temporary_name(const std::filesystem::path& path);
 

@@ -1,7 +1,9 @@
 #include "frame_writer.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "failure.h"
@@ -74,8 +76,10 @@ void CheckFrameWriter::write(const Job& job) {
   try {
     const std::vector<std::uint8_t> png = encode_png(job.frame);
     if (!replace_file(path, png, "check frame", cancelled_)) return;
-    std::printf("saved %s\n", job.name.c_str());
-    std::fflush(stdout);
+    errno = 0;
+    const bool said = std::printf("saved %s\n", job.name.c_str()) >= 0;
+    if (std::fflush(stdout) != 0 || !said)
+      throw Failure(std::string("cannot write to standard output: ") + std::strerror(errno ? errno : EIO));
   } catch (const Failure& e) {
     std::lock_guard lock(mutex_);
     failure_ = e.what();

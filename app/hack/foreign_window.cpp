@@ -8,6 +8,7 @@
 
 #include "failure.h"
 #include "hack_target.h"
+#include "lost_display.h"
 #include "stop_signals.h"
 
 namespace gladewend {
@@ -21,14 +22,6 @@ int x_error = Success;
 int record_x_error(Display*, XErrorEvent* e) {
   x_error = e->error_code;
   return 0;
-}
-
-// Xlib ends the process when the connection breaks; say why in one line first, unless the run
-// was being stopped anyway (a session that ends takes its X server with it).
-int report_lost_display(Display*) {
-  if (stop_requested()) std::_Exit(0);
-  std::fputs("lost the connection to the X display\n", stderr);
-  std::_Exit(1);
 }
 
 // The errors a draw into a window meets once its owner has destroyed it.
@@ -67,7 +60,7 @@ Uint32 format_of(Display* d, const XWindowAttributes& a) {
 
 ForeignWindow::ForeignWindow(std::optional<unsigned long> window) {
   XSetErrorHandler(record_x_error);
-  XSetIOErrorHandler(report_lost_display);
+  report_lost_x_display();
   display_.reset(XOpenDisplay(nullptr));
   if (!display_) throw Failure(no_display_message());
   Display* d = display_.get();
@@ -109,14 +102,32 @@ SDL_Surface* ForeignWindow::surface() {
     if (window_gone(x_error)) return nullptr;
     throw Failure("cannot read the size of " + name_ + ": " + error_text(display_.get(), x_error));
   }
-  if (!frame_ || a.width != frame_->w || a.height != frame_->h) resize(a.width, a.height);
+  if (!frame_ || a.width != window_w_ || a.height != window_h_) resize(a.width, a.height);
   return frame_.get();
 }
 
-void ForeignWindow::resize(int w, int h) {
+void ForeignWindow::resize(int window_w, int window_h) {
   drop_frame();
-  if (try_shm_ && make_shared_frame(w, h)) return;
-  make_plain_frame(w, h);
+  window_w_ = window_w;
+  window_h_ = window_h;
+  place_ = frame_place(window_w, window_h);
+  if (!(try_shm_ && make_shared_frame(place_.w, place_.h))) make_plain_frame(place_.w, place_.h);
+  clear_margins();
+}
+
+// Black around a frame smaller than its window, once for each size; the server keeps it.
+void ForeignWindow::clear_margins() {
+  if (place_.w == window_w_ && place_.h == window_h_) return;
+  XSetForeground(display_.get(), gc_, 0);  // black in a true-color visual
+  const int right = place_.x + place_.w, bottom = place_.y + place_.h;
+  XRectangle margins[] = {
+      {0, 0, static_cast<unsigned short>(window_w_), static_cast<unsigned short>(place_.y)},
+      {0, static_cast<short>(bottom), static_cast<unsigned short>(window_w_), static_cast<unsigned short>(window_h_ - bottom)},
+      {0, static_cast<short>(place_.y), static_cast<unsigned short>(place_.x), static_cast<unsigned short>(place_.h)},
+      {static_cast<short>(right), static_cast<short>(place_.y), static_cast<unsigned short>(window_w_ - right),
+       static_cast<unsigned short>(place_.h)},
+  };
+  XFillRectangles(display_.get(), window_, gc_, margins, 4);
 }
 
 void ForeignWindow::drop_frame() {
@@ -187,9 +198,9 @@ bool ForeignWindow::present() {
   const auto w = static_cast<unsigned>(frame_->w), h = static_cast<unsigned>(frame_->h);
   x_error = Success;
   if (shm_attached_)
-    XShmPutImage(display_.get(), window_, gc_, image_, 0, 0, 0, 0, w, h, False);
+    XShmPutImage(display_.get(), window_, gc_, image_, 0, 0, place_.x, place_.y, w, h, False);
   else
-    XPutImage(display_.get(), window_, gc_, image_, 0, 0, 0, 0, w, h);
+    XPutImage(display_.get(), window_, gc_, image_, 0, 0, place_.x, place_.y, w, h);
   // Waiting for the server also keeps the next frame from being drawn into a segment it is
   // still reading.
   XSync(display_.get(), False);

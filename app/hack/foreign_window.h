@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "frame_cap.h"
 #include "sdl_handles.h"
 
 namespace gladewend {
@@ -30,16 +31,20 @@ class ForeignWindow {
   ForeignWindow(const ForeignWindow&) = delete;
   ForeignWindow& operator=(const ForeignWindow&) = delete;
 
-  // The surface for the coming frame, at the window's current size; null once the window is
-  // gone (its owner destroyed it).
+  // The surface for the coming frame, at the window's current size (capped as frame_cap.h
+  // says, for a window grown beyond what can be drawn); null once the window is gone (its owner
+  // destroyed it).
   SDL_Surface* surface();
   // Copies the surface into the window; false when the window is gone. A Failure on any other
   // error.
   bool present();
+  // The window drawn into.
+  Window id() const { return window_; }
 
  private:
   void check(const std::string& what);
-  void resize(int w, int h);
+  void resize(int window_w, int window_h);
+  void clear_margins();
   // The frame in a shared segment; false, and shared memory is not tried again, when the
   // server cannot read one of ours (a display on another machine, or a server that refuses).
   bool make_shared_frame(int w, int h);
@@ -55,6 +60,8 @@ class ForeignWindow {
   Uint32 format_ = SDL_PIXELFORMAT_UNKNOWN;
   GC gc_ = nullptr;
   bool try_shm_ = false;  // the server offers shared memory; cleared when attaching fails
+  int window_w_ = 0, window_h_ = 0;  // the window's size when the frame was made
+  FramePlace place_{};               // where the frame stands in the window
   SurfacePtr frame_;
   XImage* image_ = nullptr;  // a view of frame_'s pixels, which it does not own
   XShmSegmentInfo shm_{};    // shm_.shmaddr is non-null while frame_ lives in a shared segment

@@ -1,5 +1,8 @@
 #include "hack.h"
 
+#include <time.h>
+
+#include "dark_watch.h"
 #include "failure.h"
 #include "foreign_window.h"
 #include "ride_loop.h"
@@ -16,6 +19,7 @@ int run_hack(const HackTarget& target) {
   PlateLoad plate(std::nullopt, pixel_order_for(LIKELY_VIEW_FORMAT));
   try {
     ForeignWindow window(target.window);
+    DarkWatch darkness;
     // A daemon sends SIGTERM and destroys the window at the same moment, in either order: the
     // flag is read before and after every draw, and a window gone is an end like the signal.
     // Either leaves the frame in hand undrawn or unpresented.
@@ -30,6 +34,17 @@ int run_hack(const HackTarget& target) {
         .keep_running = [](double) { return !stop_requested(); },
         .present = [&] { return !stop_requested() && window.present(); },
         .plate = &plate,
+        .dark =
+            [&] {
+              darkness.watch({window.id()});
+              return darkness.dark();
+            },
+        // A stop signal cuts the sleep short.
+        .idle =
+            [](int ms) {
+              const timespec pause{0, static_cast<long>(ms) * 1000000};
+              nanosleep(&pause, nullptr);
+            },
     });
   } catch (const Failure&) {
     // The window may already be gone when the daemon stops a hack that is still starting.

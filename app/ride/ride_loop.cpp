@@ -18,6 +18,9 @@ namespace gladewend {
 namespace {
 
 constexpr double MAX_FRAME_DELTA = 0.05;  // s: a stall must not fling the motes
+// While dark, the longest sleep between two looks at the display and at what can end the run:
+// the ride comes back within this, and a stop that no event brings is seen within it.
+constexpr int DARK_LOOK_MS = 100;
 
 // The wall clock, which may be set back or forward during a run; the picture follows it.
 double wall_seconds() {
@@ -100,6 +103,11 @@ void ride(const RideOutput& out) {
   const double start = wall_seconds();
   bool running = true;
   while (running) {
+    if (out.dark && out.dark()) {
+      out.idle(DARK_LOOK_MS);
+      running = out.keep_running(steady_seconds() - steady_start);
+      continue;
+    }
     _dt = std::min(static_cast<double>(limiter.tick(FPS)) / 1000.0, MAX_FRAME_DELTA);
     const double t = wall_seconds() - start;
     running = out.keep_running(steady_seconds() - steady_start);

@@ -36,10 +36,18 @@ struct RideOutput {
   // The plate, decoding since the mode started; the first frame waits for it, reading the run's
   // events and stops (through `keep_running`) meanwhile, and a run ended then draws nothing.
   PlateLoad* plate;
+  // True while nothing drawn could be seen (the screen blanked or powered down, every window
+  // of the ride unmapped or covered): no frame is then drawn. Empty: never dark.
+  std::function<bool()> dark{};
+  // While dark: waits up to the given milliseconds for something that `keep_running` should
+  // look at (input, a stop), sleeping meanwhile.
+  std::function<void(int ms)> idle{};
 };
 
 // Runs until `keep_running` says no, after drawing and presenting that frame, or until
-// `screens` or `present` says stop.
+// `screens` or `present` says stop. While `dark`, `keep_running` is still asked, about ten times
+// a second, and nothing is drawn; the first frame after shows the ride at the wall-clock t of
+// its moment.
 void ride(const RideOutput& out);
 
 }  // namespace gladewend

@@ -2,11 +2,15 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 
+#include "dark_watch.h"
 #include "dismissal.h"
 #include "display_path.h"
 #include "failure.h"
+#include "lost_display.h"
 #include "plate_convert.h"
 #include "ride_loop.h"
 #include "saver_windows.h"
@@ -70,9 +74,19 @@ int run_saver(bool windowed) {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SdlSession sdl;
   require_visible_display();
+  report_lost_x_display();
   SDL_ShowCursor(SDL_DISABLE);
   SaverWindows windows(windowed);
   DismissalWatch watch;
+  // Elsewhere than on X the ride is always drawn.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  std::unique_ptr<DarkWatch> darkness;
+  if (driver && std::string(driver) == "x11") darkness = std::make_unique<DarkWatch>();
+  std::optional<SDL_Event> waited;  // an event the dark wait took from the queue, judged first
+  const auto judge = [&](const SDL_Event& e, double since_start) {
+    if (displays_may_have_changed(e)) windows.check_displays_soon();
+    watch.handle(classify(e, windows), since_start);
+  };
   ride({
       .screens =
           [&](std::vector<RideScreen>& list) {
@@ -81,11 +95,9 @@ int run_saver(bool windowed) {
           },
       .keep_running =
           [&](double since_start) {
+            if (waited) judge(*std::exchange(waited, std::nullopt), since_start);
             SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-              if (displays_may_have_changed(e)) windows.check_displays_soon();
-              watch.handle(classify(e, windows), since_start);
-            }
+            while (SDL_PollEvent(&e)) judge(e, since_start);
             windows.follow_displays();
             return watch.running;
           },
@@ -95,6 +107,18 @@ int run_saver(bool windowed) {
             return true;
           },
       .plate = &plate,
+      .dark =
+          [&] {
+            if (!darkness) return false;
+            darkness->watch(windows.x_windows());
+            return darkness->dark();
+          },
+      // Sleeps in SDL's wait on the display connection, which input ends at once.
+      .idle =
+          [&](int ms) {
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, ms)) waited = e;
+          },
   });
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "saver_windows.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -69,6 +71,16 @@ void SaverWindows::present() const {
     if (SDL_UpdateWindowSurface(s.window.get()) != 0) sdl_failure("cannot present the frame");
 }
 
+std::vector<unsigned long> SaverWindows::x_windows() const {
+  std::vector<unsigned long> out;
+  for (const Shown& s : shown_) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(s.window.get(), &info) && info.subsystem == SDL_SYSWM_X11) out.push_back(info.info.x11.window);
+  }
+  return out;
+}
+
 std::optional<PointerPos> SaverWindows::origin(Uint32 window_id) const {
   for (const Shown& s : shown_)
     if (SDL_GetWindowID(s.window.get()) == window_id) {
@@ -92,7 +104,12 @@ void SaverWindows::follow_displays() {
   std::erase_if(shown_, [&](const Shown& s) {
     return std::find(change.close.begin(), change.close.end(), s.rect) != change.close.end();
   });
-  if (!change.close.empty() && !shown_.empty()) SDL_RaiseWindow(shown_.front().window.get());
+  if (change.close.empty() || shown_.empty()) return;
+  // The window that had the keyboard may be the one gone, and with no window manager nobody
+  // else hands it on: a key would then reach no window of ours.
+  SDL_Window* front = shown_.front().window.get();
+  SDL_RaiseWindow(front);
+  SDL_SetWindowInputFocus(front);
 }
 
 }  // namespace gladewend

@@ -22,6 +22,8 @@ class SaverWindows {
   // The windows' surfaces, into `list` (emptied first).
   void screens(std::vector<RideScreen>& list) const;
   void present() const;
+  // The X window ids of the windows, in the order of `screens`; none off X.
+  std::vector<unsigned long> x_windows() const;
 
   // The top-left corner on the desktop of the window with SDL's `window_id`; none for a window
   // that is not (or no longer) ours.

@@ -4,6 +4,8 @@
 #include <system_error>
 #include <vector>
 
+#include "plate_read.h"
+
 namespace gladewend {
 
 namespace fs = std::filesystem;
@@ -21,6 +23,8 @@ std::optional<fs::path> find_plate_in(const PlateSearch& where) {
   for (const fs::path& candidate : plate_candidates(where)) {
     std::error_code ec;
     if (fs::exists(candidate, ec)) return candidate;
+    // Absence clears the code; what is left is a plate that is there but cannot be reached.
+    if (ec) unreadable_plate(candidate, ec.message());
   }
   return std::nullopt;
 }

@@ -86,6 +86,7 @@ plate_bmp_rle() {
 plate_jpeg_thousands_of_scans() { "$MAKE_JPEG" "$1/plate.png" 2048 2048 3000; }
 plate_fifo() { mkfifo "$1/plate.png"; }
 plate_link_to_dev_zero() { ln -s /dev/zero "$1/plate.png"; }
+plate_link_loop() { ln -s plate.png "$1/plate.png"; }
 plate_sparse_huge_file() {
   # A real header at the start of a 200 MB file that takes no room on disk.
   "$MAKE_PNG" "$1/plate.png" 64 64 8 2 64
@@ -119,6 +120,7 @@ hostile_table=(
   bmp_rle "BMP images are not accepted as plates"
   fifo "it is a FIFO, not a regular file"
   link_to_dev_zero "it is a character device, not a regular file"
+  link_loop "Too many levels of symbolic links"
   sparse_huge_file "at most 128 MiB are accepted"
   corrupt_data "IDAT: "
   truncated "cannot read plate"
@@ -371,6 +373,58 @@ case_kill_mid_capture() {
     APP_PID=""
     expect_complete_frames "$dir"
   done
+  return 0
+}
+
+# Every signal that would end a capture while it writes a frame removes the frame's temporary
+# file first, and the capture ends as that signal ends a program. Writes into temporary files
+# are slowed down, so that each signal comes while one is open.
+case_signals_mid_write() {
+  local signal dir temp expected
+  ulimit -c 0  # SIGQUIT would leave a core file
+  for signal in HUP QUIT PIPE USR1 USR2 ALRM; do
+    dir="$WORK/sig$signal"
+    # A shell starts background jobs with SIGQUIT and SIGINT ignored; a user's program has them.
+    LD_PRELOAD="$SLOW_WRITE" ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" \
+      start_app env --default-signal "$GLADEWEND" --capture "$dir" 320x180 0.05
+    temp=""
+    for _ in $(seq 1200); do
+      temp=$(find "$dir" -name '.*.tmp' 2>/dev/null)
+      [ -n "$temp" ] && break
+      kill -0 "$APP_PID" 2>/dev/null || fail "SIG$signal: the capture ended before writing: $(cat "$WORK/stderr")"
+      sleep 0.05
+    done
+    [ -n "$temp" ] || fail "SIG$signal: no temporary file was ever seen"
+    kill -s "$signal" "$APP_PID"
+    wait_exit 10
+    expected=$((128 + $(kill -l "$signal")))
+    [ "$EXIT" = "$expected" ] || fail "SIG$signal: status $EXIT, expected $expected"
+    expect_no_temporary_files "$dir"
+  done
+  return 0
+}
+
+# Standard output that cannot be written is a failure, not a success.
+case_stdout_full() {
+  local args status
+  for args in --version --help "--capture $WORK/full 64x36 3"; do
+    status=0
+    # shellcheck disable=SC2086
+    "$GLADEWEND" $args >/dev/full 2>"$WORK/stderr" || status=$?
+    [ "$status" -eq 1 ] || fail "$args: status $status on a full standard output"
+    expect_one_line "cannot write to standard output: No space left on device"
+  done
+  return 0
+}
+
+# Bytes a terminal would take for controls reach it only as escapes: C1 controls in UTF-8 and
+# a raw 8-bit CSI in a path.
+case_c1_in_paths() {
+  echo x >"$WORK/file"
+  local dir="$WORK/file/"$'\x9b2J\xc2\x9b'"1m"
+  "$GLADEWEND" --capture "$dir" 64x36 1 >"$WORK/stdout" 2>"$WORK/stderr" && fail "succeeded"
+  expect_one_line "cannot create capture directory '$WORK/file/\\x9b2J\\u009b1m': "
+  LC_ALL=C grep -q $'\x9b' "$WORK/stderr" && fail "a raw CSI reached stderr"
   return 0
 }
 

@@ -80,7 +80,7 @@ case_help() {
   local out
   for arg in --help -h -H --HELP; do
     out=$(env -u DISPLAY SDL_VIDEODRIVER=no-such-driver "$GLADEWEND" -root "$arg" 2>"$WORK/stderr") || fail "status $? for $arg"
-    [ "$(head -n1 <<<"$out")" = "Usage: gladewend [--windowed | -root | -window-id ID | --capture [DIR] [WxH] [SECONDS]]" ] ||
+    [ "$(head -n1 <<<"$out")" = "Usage: gladewend [--windowed | -root | -window-id ID | --capture [DIR [WxH] [SECONDS]]]" ] ||
       fail "usage for $arg begins '$(head -n1 <<<"$out")'"
     grep -q -- "--window-id ID" <<<"$out" || grep -q -- "-window-id ID" <<<"$out" || fail "usage names no -window-id"
     [ -s "$WORK/stderr" ] && fail "stderr not empty for $arg"
@@ -145,6 +145,40 @@ case_follows_resize() {
   wait_drawn "$WORK/after.png" "$WIN"
   expect_size_and_picture "$WORK/after.png" "720 480"
   keep_shot "$WORK/after.png" hack_resized.png
+  stop_with TERM
+}
+
+# Another client grows the window far beyond what can be drawn (X's limit is 32767 a side): the
+# hack draws a frame of its largest size, centred, with black around it, and runs on.
+case_grown_beyond_drawable() {
+  start_x
+  create_window 400x300
+  start_app "$GLADEWEND" -window-id "$WIN"
+  wait_drawn "$WORK/before.png" "$WIN"
+  xdotool windowsize "$WIN" 32767 32767
+  # The frame's centre lies far off the screen; the screen's part of the window turns black.
+  local black total sd
+  for _ in $(seq 120); do
+    kill -0 "$APP_PID" 2>/dev/null || fail "the hack ended: $(cat "$WORK/stderr")"
+    "$XPROBE" shot "$WORK/huge.png" || fail "screenshot"
+    read -r black _ total < <("$PNGSTAT" "$WORK/huge.png" near 0 0 0 0)
+    [ "$black" -eq "$total" ] && break
+    sleep 0.5
+  done
+  [ "$black" -eq "$total" ] || fail "the window's visible part is not black around the frame"
+  # 10000x1000: a frame of 8192x819 at (904, 90), which the screen shows in part.
+  xdotool windowsize "$WIN" 10000 1000
+  for _ in $(seq 120); do
+    kill -0 "$APP_PID" 2>/dev/null || fail "the hack ended: $(cat "$WORK/stderr")"
+    "$XPROBE" shot "$WORK/wide.png" || fail "screenshot"
+    read -r sd _ < <("$PNGSTAT" "$WORK/wide.png" region 904 90 376 819)
+    awk -v sd="$sd" 'BEGIN { exit !(sd > 10) }' && break
+    sleep 0.5
+  done
+  awk -v sd="$sd" 'BEGIN { exit !(sd > 10) }' || fail "no picture where the frame stands (stddev $sd)"
+  read -r black _ total < <("$PNGSTAT" "$WORK/wide.png" near 0 0 0 0)
+  [ "$black" -ge $((904 * 1024)) ] || fail "only $black pixels are black left of and around the frame"
+  keep_shot "$WORK/wide.png" hack_grown.png
   stop_with TERM
 }
 
@@ -215,6 +249,11 @@ case_bad_window() {
   expect_refused "X window 0x1fffff0 does not exist" "$GLADEWEND" -window-id 0x1fffff0
   expect_refused "in XSCREENSAVER_WINDOW" env XSCREENSAVER_WINDOW=window-1 "$GLADEWEND" -root
   expect_refused "DISPLAY is not set" env -u DISPLAY "$GLADEWEND" -root
+  # C1 controls, in UTF-8 or as a raw 8-bit CSI, reach the terminal only as escapes.
+  expect_refused "bad X window id '1\\u009b2J'" "$GLADEWEND" -window-id $'1\xc2\x9b2J'
+  expect_refused "bad X window id '\\x9b2J'" "$GLADEWEND" -window-id $'\x9b2J'
+  LC_ALL=C grep -q $'\x9b' "$WORK/stderr" && fail "a raw CSI reached stderr"
+  return 0
 }
 
 "case_$1"

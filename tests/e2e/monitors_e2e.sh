@@ -153,5 +153,42 @@ case_output_moved() {
   expect_exit 0 30
 }
 
+# Waits up to 30 s for the keyboard focus to be on a window of the saver.
+expect_keyboard_ours() {
+  local focus
+  for _ in $(seq 150); do
+    focus=$(xdotool getwindowfocus 2>/dev/null)
+    xdotool search --onlyvisible --name "Glade Wend" 2>/dev/null | grep -qx "$focus" && return
+    sleep 0.2
+  done
+  fail "no window of the saver has the keyboard (the focus is on '$focus')"
+}
+
+# With no window manager nobody hands the keyboard on: when the monitor whose window has it goes,
+# a key must still end the run, and again once the monitor has come back.
+case_key_after_monitor_gone() {
+  local round focus output left
+  for round in gone back; do
+    start_saver
+    focus=$(xdotool getwindowfocus 2>/dev/null)
+    # Drop the monitor whose window has the keyboard, whichever it is.
+    if xwininfo -id "$focus" 2>/dev/null | grep -q "Absolute upper-left X:  1920$"; then
+      output=DUMMY1 left="0,0 1920x1080"
+    else
+      output=DUMMY0 left="1920,0 1280x720"
+    fi
+    xorg_dummy_off "$output" || fail "xrandr could not switch $output off"
+    expect_windows "$left"
+    if [ "$round" = back ]; then
+      xorg_dummy_layout 1920x1080 1280x720 || fail "xrandr could not switch $output on again"
+      expect_windows "$BOTH"
+    fi
+    expect_keyboard_ours
+    xdotool key q
+    expect_exit 0 30
+    xorg_dummy_stop
+  done
+}
+
 "case_$1"
 echo "PASS: $1"

@@ -137,5 +137,26 @@ case_no_display() {
   return 0
 }
 
+# The X server goes away under a running saver, full screen and in a window: one line of ours,
+# status 1.
+case_display_lost() {
+  local args display
+  for args in "" "--windowed"; do
+    start_x
+    display=$DISPLAY
+    # shellcheck disable=SC2086
+    start_app "$GLADEWEND" $args
+    wait_window >/dev/null
+    sleep 1  # frames are flowing
+    kill -KILL "$XVFB_PID"
+    wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=""
+    expect_exit 1 30
+    [ "$(cat "$WORK/stderr")" = "lost the connection to the X display '$display'" ] ||
+      fail "stderr for '$args': $(cat "$WORK/stderr")"
+  done
+  return 0
+}
+
 "case_$1"
 echo "PASS: $1"

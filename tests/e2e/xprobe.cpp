@@ -5,6 +5,8 @@
 //   xprobe create WxH            map a magenta WxH window at (0, 0) that takes key, button and
 //                                motion events as a daemon's does; print its id, then stay
 //                                until SIGTERM and print "keys K buttons B motions M" received
+//   xprobe fill WINDOW           paint WINDOW magenta, as far as it is visible; a program that
+//                                draws into it later paints over that
 //   xprobe blank-after SECONDS   make the X server blank the screen after SECONDS idle
 //   xprobe blanked               print "yes" when the server's screen saver is on, else "no"
 //   xprobe end-hack PID WINDOW term-first|destroy-first
@@ -136,6 +138,18 @@ int create(Display* d, const char* size) {
   return 0;
 }
 
+// Any client may draw into any window.
+int fill(Display* d, Window w) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, w, &a)) return fail("no such window");
+  GC gc = XCreateGC(d, w, 0, nullptr);
+  XSetForeground(d, gc, 0xFF00FF);
+  XFillRectangle(d, w, gc, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height));
+  XFreeGC(d, gc);
+  XSync(d, False);
+  return 0;
+}
+
 // The setting lasts while some client stays connected (Xvfb resets when the last one leaves).
 int blank_after(Display* d, const char* seconds) {
   char* end = nullptr;
@@ -178,7 +192,7 @@ int end_hack(Display* d, const char* pid_text, const char* window_text, const st
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return fail("usage: xprobe close WINDOW | shot FILE [WINDOW] | create WxH | blank-after S | blanked | "
+  if (argc < 2) return fail("usage: xprobe close WINDOW | shot FILE [WINDOW] | fill WINDOW | create WxH | blank-after S | blanked | "
                      "end-hack PID WINDOW ORDER");
   Display* d = XOpenDisplay(nullptr);
   if (!d) return fail("cannot open the X display");
@@ -193,6 +207,8 @@ int main(int argc, char** argv) {
     rc = parse_window(argv[2], &w) ? close_window(d, w) : fail(std::string("bad window id ") + argv[2]);
   } else if (verb == "shot") {
     rc = (argc > 3 && !parse_window(argv[3], &w)) ? fail(std::string("bad window id ") + argv[3]) : shot(d, argv[2], w);
+  } else if (verb == "fill") {
+    rc = parse_window(argv[2], &w) ? fill(d, w) : fail(std::string("bad window id ") + argv[2]);
   } else if (verb == "create") {
     rc = create(d, argv[2]);
   } else if (verb == "end-hack") {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 
+#include "failure.h"
 #include "temp_dir.h"
 
 namespace gladewend {
@@ -86,6 +89,34 @@ TEST_F(PlateSearchTest, NameIsExactlyPlatePng) {
   touch(bin() / "Plate.png");
   touch(bin() / "plate.PNG");
   EXPECT_FALSE(find_plate_in(search(false)));
+}
+
+// A plate that is there but cannot be reached is reported with its path and the reason, not
+// taken for a missing one.
+TEST_F(PlateSearchTest, APlateOutOfReachSaysWhy) {
+  fs::create_directories(bin());
+  fs::create_symlink("plate.png", bin() / "plate.png");  // a link to itself
+  touch(packaged());
+  try {
+    find_plate_in(search());
+    ADD_FAILURE() << "a link loop passed";
+  } catch (const Failure& f) {
+    EXPECT_EQ(std::string(f.what()), "cannot read plate " + (bin() / "plate.png").string() +
+                                         ": Too many levels of symbolic links");
+  }
+  // A folder that may not be searched: the permission only stops someone other than root.
+  fs::remove(bin() / "plate.png");
+  touch(bin() / "plate.png");
+  fs::permissions(bin(), fs::perms::owner_write | fs::perms::owner_read);
+  if (::geteuid() != 0) {
+    try {
+      find_plate_in(search());
+      ADD_FAILURE() << "an unsearchable folder passed";
+    } catch (const Failure& f) {
+      EXPECT_EQ(std::string(f.what()), "cannot read plate " + (bin() / "plate.png").string() + ": Permission denied");
+    }
+  }
+  fs::permissions(bin(), fs::perms::owner_all);
 }
 
 TEST(ProgramDirectory, IsAbsoluteAndHoldsThisExecutable) {
