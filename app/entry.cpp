@@ -43,7 +43,7 @@ int print(const std::string& text) {
 
 int run(const Options& o) {
   switch (o.mode) {
-    case Mode::Capture: return run_capture(o.capture.out_dir, o.capture.seconds, o.capture.w, o.capture.h);
+    case Mode::Capture: return run_capture(o.capture);
     case Mode::Version: return print(version_line() + "\n");
     case Mode::Help: return print(usage_text());
     case Mode::Hack: return run_hack(hack_target(o.hack, std::getenv("XSCREENSAVER_WINDOW")));

@@ -12,18 +12,18 @@ std::string lower(std::string s) {
   return s;
 }
 
-// The first -window-id wins over -root: a daemon that names a window means that one.
-std::optional<HackArgs> read_hack_args(const std::vector<std::string>& args,
-                                       const std::vector<std::string>& lowered) {
+// The first -window-id wins over -root: a daemon that names a window means that one. Fills
+// `hack` and says yes when either is there.
+bool read_hack_args(const std::vector<std::string>& args, const std::vector<std::string>& lowered, HackArgs& hack) {
   for (std::size_t i = 0; i < lowered.size(); ++i) {
     if (lowered[i] != "-window-id" && lowered[i] != "--window-id") continue;
-    HackArgs hack{HackArgs::Target::WindowId, std::nullopt};
+    hack.target = HackArgs::Target::WindowId;
     if (i + 1 < args.size()) hack.id = args[i + 1];
-    return hack;
+    return true;
   }
   for (const std::string& a : lowered)
-    if (a == "-root" || a == "--root") return HackArgs{};
-  return std::nullopt;
+    if (a == "-root" || a == "--root") return true;
+  return false;
 }
 
 }  // namespace
@@ -52,9 +52,8 @@ Options read_options(const std::vector<std::string>& args) {
     o.mode = Mode::Help;
     return o;
   }
-  if (auto hack = read_hack_args(args, lowered)) {
+  if (read_hack_args(args, lowered, o.hack)) {
     o.mode = Mode::Hack;
-    o.hack = *hack;
     return o;
   }
   o.windowed = has("--windowed");

@@ -36,6 +36,9 @@ const std::string& usage_text() {
       "                     write check frames into DIR (" + CAPTURE_DIR + "). DIR comes first:\n"
       "                     the word right after --capture is always the folder, so\n"
       "                     give one to set a size (--capture shots 640x360 3)\n"
+      "    --frames FIRST-LAST\n"
+      "                     after --capture: write every frame FIRST to LAST (frame\n"
+      "                     numbers, 60 a second from 0) as frame_NNNNNN.png instead\n"
       "  --version          print the version\n"
       "  -h, --help         print this help\n";
   return text;

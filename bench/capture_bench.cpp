@@ -56,7 +56,12 @@ double capture_whole(const std::filesystem::path& dir) {
   const int saved_stdout = dup(1), null = open("/dev/null", O_WRONLY);
   dup2(null, 1);
   const double t0 = now();
-  const int status = run_capture(dir.string(), SECONDS, W, H);
+  CaptureArgs args;
+  args.out_dir = dir.string();
+  args.seconds = SECONDS;
+  args.w = W;
+  args.h = H;
+  const int status = run_capture(args);
   const double t = now() - t0;
   std::fflush(stdout);
   dup2(saved_stdout, 1);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "check_frames.h"
 #include "failure.h"
@@ -62,7 +63,10 @@ Failure stopped_at(std::int64_t frame, std::int64_t total) {
 
 }  // namespace
 
-int run_capture(const std::string& out_dir, double seconds, int w, int h) {
+int run_capture(const CaptureArgs& args) {
+  if (!args.frames_error.empty()) throw Failure(args.frames_error, 2);
+  const std::string& out_dir = args.out_dir;
+  const int w = args.w, h = args.h;
   setenv("SDL_VIDEODRIVER", "dummy", 0);  // an existing value, even an empty one, stays
   // SIGTERM and SIGINT end a capture after the frame in hand; SDL is told to leave them alone.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -74,7 +78,7 @@ int run_capture(const std::string& out_dir, double seconds, int w, int h) {
   WindowPtr window(SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, 0));
   if (!window) sdl_failure("cannot open a " + std::to_string(w) + "x" + std::to_string(h) + " display");
   SDL_Surface* screen = window_surface(window.get());
-  const std::int64_t total = capture_frame_count(seconds);
+  const std::int64_t total = capture_frame_count(args.seconds);
   std::optional<DecodedPlate> decoded = plate.wait([] { return !stop_requested(); });
   if (!decoded) throw stopped_at(0, total);
   Scene scene(plate_surface(std::move(*decoded), LIKELY_VIEW_FORMAT), w, h, screen->format->format);
@@ -83,11 +87,11 @@ int run_capture(const std::string& out_dir, double seconds, int w, int h) {
   const auto shots = check_frames(total);
   const double frame_delta = 1.0 / CAPTURE_FPS;
   _dt = frame_delta;
-  CheckFrameWriter writer(out_dir, stop_requested);
+  CheckFrameWriter writer(out_dir, stop_requested, args.frames ? "frame" : "check frame");
   std::int64_t i = 0;
   for (; i < total && !stop_requested() && !writer.failure(); ++i) {
     scene.step(screen, static_cast<double>(i) * frame_delta);
-    if (auto shot = shots.find(i); shot != shots.end()) writer.submit(shot->second, copy_frame(screen));
+    if (auto name = kept_frame_name(shots, args.frames, i)) writer.submit(std::move(*name), copy_frame(screen));
   }
   writer.finish();
   if (auto failure = writer.failure()) throw Failure(*failure);

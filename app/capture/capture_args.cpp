@@ -1,5 +1,6 @@
 #include "capture_args.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -69,12 +70,41 @@ std::optional<double> parse_duration(const std::string& text) {
   return seconds;
 }
 
+namespace {
+
+bool is_frames_option(const std::string& arg) {
+  std::string lowered = arg;
+  for (char& ch : lowered) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return lowered == "--frames";
+}
+
+// Reads the value of the --frames option at `i` into `c`, leaving `i` on the last argument used.
+void read_frames(const std::vector<std::string>& args, std::size_t& i, CaptureArgs& c) {
+  c.frames.reset();
+  c.frames_error.clear();
+  if (i + 1 >= args.size()) {
+    c.frames_error = "--frames needs a frame range such as 2280-2880";
+    return;
+  }
+  const std::string& value = args[++i];
+  if (auto range = parse_frame_range(value)) {
+    c.frames = range;
+  } else {
+    c.frames_error = "bad frame range '" + value +
+                     "' for --frames (expected FIRST-LAST, frame numbers from 0 at 60 a second, FIRST not above LAST)";
+  }
+}
+
+}  // namespace
+
 CaptureArgs read_capture_args(const std::vector<std::string>& args, std::size_t option_at) {
   CaptureArgs c;
   std::size_t i = option_at + 1;
   if (i < args.size()) c.out_dir = args[i++];
   for (; i < args.size(); ++i) {
-    if (auto size = parse_size(args[i])) {
+    if (is_frames_option(args[i])) {
+      read_frames(args, i, c);
+    } else if (auto size = parse_size(args[i])) {
       c.w = size->w;
       c.h = size->h;
     } else if (auto seconds = parse_duration(args[i])) {

@@ -1,10 +1,13 @@
 #pragma once
 // The arguments of capture mode: the directory right after the option, then in any order a
-// frame size such as 640x360 and a duration in seconds. Later ones win; others are ignored.
+// frame size such as 640x360, a duration in seconds and "--frames FIRST-LAST". Later ones win;
+// others are ignored.
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "check_frames.h"
 
 namespace gladewend {
 
@@ -17,6 +20,8 @@ struct CaptureArgs {
   std::string out_dir = CAPTURE_DIR;
   double seconds = CAPTURE_SECONDS;
   int w = CAPTURE_W, h = CAPTURE_H;  // pixels
+  std::optional<FrameRange> frames{};  // every frame of this range instead of the check frames
+  std::string frames_error{};          // the one-line complaint about a --frames that is no range
   bool operator==(const CaptureArgs&) const = default;
 };
 

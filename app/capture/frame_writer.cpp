@@ -20,8 +20,8 @@ constexpr std::size_t QUEUE_LIMIT = 2;
 
 }  // namespace
 
-CheckFrameWriter::CheckFrameWriter(std::filesystem::path dir, std::function<bool()> cancelled)
-    : dir_(std::move(dir)), cancelled_(std::move(cancelled)) {
+CheckFrameWriter::CheckFrameWriter(std::filesystem::path dir, std::function<bool()> cancelled, std::string what)
+    : dir_(std::move(dir)), cancelled_(std::move(cancelled)), what_(std::move(what)) {
   // Stop signals are for the rendering thread to see; this one only looks at `cancelled`.
   sigset_t stops, old;
   sigemptyset(&stops);
@@ -75,7 +75,7 @@ void CheckFrameWriter::write(const Job& job) {
   const std::filesystem::path path = dir_ / job.name;
   try {
     const std::vector<std::uint8_t> png = encode_png(job.frame);
-    if (!replace_file(path, png, "check frame", cancelled_)) return;
+    if (!replace_file(path, png, what_, cancelled_)) return;
     errno = 0;
     const bool said = std::printf("saved %s\n", job.name.c_str()) >= 0;
     if (std::fflush(stdout) != 0 || !said)
@@ -85,7 +85,7 @@ void CheckFrameWriter::write(const Job& job) {
     failure_ = e.what();
   } catch (const std::bad_alloc&) {
     std::lock_guard lock(mutex_);
-    failure_ = "cannot write check frame " + path.string() + ": out of memory";
+    failure_ = "cannot write " + what_ + " " + path.string() + ": out of memory";
   }
 }
 

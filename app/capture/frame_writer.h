@@ -19,8 +19,8 @@ namespace gladewend {
 class CheckFrameWriter {
  public:
   // Frames go into `dir`. Once `cancelled` says yes, frames not yet in place are dropped and
-  // no temporary file is left.
-  CheckFrameWriter(std::filesystem::path dir, std::function<bool()> cancelled);
+  // no temporary file is left. Failures name a file as `what` ("cannot write <what> <path>").
+  CheckFrameWriter(std::filesystem::path dir, std::function<bool()> cancelled, std::string what = "check frame");
   ~CheckFrameWriter();
   CheckFrameWriter(const CheckFrameWriter&) = delete;
   CheckFrameWriter& operator=(const CheckFrameWriter&) = delete;
@@ -40,6 +40,7 @@ class CheckFrameWriter {
   };
   std::filesystem::path dir_;
   std::function<bool()> cancelled_;
+  std::string what_;
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Job> queue_;

@@ -80,6 +80,45 @@ case_size_too_large() {
   grep -q "200000x200000" "$WORK/stderr" || fail "message does not name the size"
 }
 
+case_frames_range() {
+  local dir="$WORK/range"
+  "$GLADEWEND" --capture "$dir" 160x90 3 --frames 148-151 >"$WORK/stdout" 2>"$WORK/stderr" || fail "status $?"
+  local want
+  want=$(printf 'saved frame_%06d.png\n' 148 149 150 151)
+  [ "$(cat "$WORK/stdout")" = "$want" ] || fail "lines: $(cat "$WORK/stdout")"
+  [ -s "$WORK/stderr" ] && fail "stderr not empty"
+  [ "$(ls -A "$dir" | tr '\n' ' ')" = "frame_000148.png frame_000149.png frame_000150.png frame_000151.png " ] ||
+    fail "files: $(ls -A "$dir")"
+  read -r w h _ _ _ sd < <("$PNGSTAT" "$dir/frame_000150.png") || fail "cannot read frame_000150.png"
+  [ "$w $h" = "160 90" ] || fail "frame is ${w}x$h"
+  awk -v sd="$sd" 'BEGIN { exit !(sd > 5) }' || fail "the frame shows no picture"
+}
+
+case_frames_bad_range() {
+  local value
+  for value in 20-10 2280 x-1 ""; do
+    "$GLADEWEND" --capture "$WORK/bad" 64x36 1 --frames "$value" >"$WORK/stdout" 2>"$WORK/stderr" && fail "'$value' succeeded"
+    [ "$(wc -l <"$WORK/stderr")" -eq 1 ] || fail "expected one line on stderr for '$value'"
+    grep -qF "bad frame range '$value' for --frames" "$WORK/stderr" || fail "message for '$value'"
+    [ -e "$WORK/bad" ] && fail "'$value' created the directory"
+  done
+  "$GLADEWEND" --capture "$WORK/bad" 64x36 1 --frames >"$WORK/stdout" 2>"$WORK/stderr"
+  [ $? -eq 2 ] || fail "status without a value"
+  grep -q "^--frames needs a frame range" "$WORK/stderr" || fail "message without a value"
+  return 0
+}
+
+case_frames_cannot_be_written() {
+  local dir="$WORK/out"
+  mkdir -p "$dir/frame_000011.png"   # a directory where the second frame goes
+  "$GLADEWEND" --capture "$dir" 64x36 1 --frames 10-12 >"$WORK/stdout" 2>"$WORK/stderr" && fail "succeeded"
+  [ "$(cat "$WORK/stdout")" = "saved frame_000010.png" ] || fail "lines: $(cat "$WORK/stdout")"
+  [ "$(wc -l <"$WORK/stderr")" -eq 1 ] || fail "expected one line on stderr"
+  grep -q "cannot write frame $dir/frame_000011.png" "$WORK/stderr" || fail "message"
+  "$PNGSTAT" "$dir/frame_000010.png" >/dev/null || fail "the earlier frame is gone"
+  [ -z "$(ls -A "$dir" | grep -v '^frame_0000')" ] || fail "left behind: $(ls -A "$dir")"
+}
+
 # The veil over a flat plate of (40, 90, 30): a/255 of (255, 241, 205) plus the rest of the plate.
 veil_frame() {
   local seconds=$1 opacity=$2 prog

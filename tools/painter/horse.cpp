@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "lighting.h"
+#include "near_light.h"
 #include "mathx.h"
 #include "noise.h"
 #include "random.h"
@@ -32,102 +33,160 @@ double neck_sdf(P2 p) {
   return std::min(body, cap);
 }
 
+// The neck as a rounded form: `a` runs across it (-1 left flank .. 1 right flank), the crest
+// along a = 0. Its top faces the sky and tilts toward the rider, more near the poll where the
+// neck rises to the head; its flanks turn down into shadow.
+void neck_normal(double a, double t, double& nx, double& ny, double& nz) {
+  const double theta = std::asin(std::clamp(a, -1.0, 1.0));
+  const double rise = 0.5 - 0.3 * t;  // radians
+  nx = std::sin(theta);
+  ny = -std::cos(theta) * std::cos(rise);
+  nz = std::cos(theta) * std::sin(rise);
+}
+
 void paint_neck(Scene& s, const View& v, uint64_t seed) {
   fill_shape(s, v, box_of(v, {-0.45, POLL - 0.01}, {0.45, 1.01}), HORSE, HORSE_DEPTH, neck_sdf,
-             [&](P2 p, double d, P2 n) {
+             [&](P2 p, double, P2) {
+               const double t = std::max(0.0, neck_t(p.y));
                const double a = (p.x - neck_centre(p.y)) / neck_half(p.y);
                const double muscle = fbm(seed ^ 31, p.x * 14, p.y * 9, 3);
-               Rgb albedo = mix(COAT, rgb8(150, 86, 44), 0.5 + 0.5 * muscle);
-               // The light from ahead falls along the top of the neck and fades toward the rider.
-               const double ahead = 1.0 - 0.5 * smoothstep(0.0, 1.0, neck_t(p.y));
-               const double dapple = smoothstep(0.3, 0.38, fbm(seed ^ 32, p.x * 16, p.y * 10, 3));
-               Rgb c = light_near(albedo, n, -d, 0.05, ahead);
-               // The neck is round: its flanks turn down into shadow.
-               c = c * (0.45 + 0.6 * std::sqrt(std::max(0.0, 1 - a * a))) +
-                   rgb8(255, 200, 120) * (0.15 * dapple * (1 - a * a));
+               const Rgb albedo = mix(COAT, rgb8(150, 86, 44), 0.5 + 0.5 * muscle);
+               double nx, ny, nz;
+               neck_normal(a + 0.12 * muscle, t, nx, ny, nz);
+               const double sun = near_sun(seed, p.x, p.y);
+               Rgb c = light_normal(albedo, nx, ny, nz, 0.1 + 1.5 * sun);
+               // The short summer coat shines where it faces the bright sky ahead: along the crest.
+               const double sheen = std::pow(std::max(0.0, -ny), 10.0);
+               c = c + rgb8(255, 214, 160) * (sheen * (0.06 + 0.3 * sun) * (1.0 - 0.4 * t));
+               // The flanks fall away out of sight; the shoulders at the bottom edge are in the
+               // rider's own shadow.
+               c = c * (1.0 - 0.35 * smoothstep(0.6, 1.0, std::fabs(a)) - 0.25 * smoothstep(0.75, 1.0, t));
                const float ang = static_cast<float>(std::atan2(0.7, a < 0 ? -1.0 : 1.0));
                return Paint{c, ang};
              });
 }
 
-// Mane hair: locks rooted along the crest that arch over it and fall down the right side of
-// the neck, each a dark mass of a few strands with wisps at its end. Painted from the poll
-// toward the rider, so each lock lies over the ends of the one before, and each casts a soft
-// shadow on the coat beside it.
-struct Lock {
-  P2 root, bend, tip;
-  double width;  // heights, at the root
-  double tone;   // 0 near-black .. 1 dark brown
-  double glint;  // how much the backlight catches it
-  double t;      // 0 at the poll .. 1 at the bottom edge
-};
+// The mane: a mass of dark hair lying over the crest and falling down the right side of the
+// neck, its strands running down and back toward the rider. At its lower edge the hair parts
+// into locks that end in points, and their ends lift away from the coat and stand apart.
+// Painted as a painter would: the mass first, then the locks over it, then loose strands.
+constexpr double MANE_FALL = 0.62;  // slope of the hair down the side: picture y per x
 
-std::vector<Lock> make_locks(uint64_t seed) {
-  Rng rng(seed ^ 0x6D616E65ull);
-  std::vector<Lock> locks;
-  const int count = 46;
-  for (int i = 0; i < count; ++i) {
-    const double u = (i + rng.range(0.0, 0.9)) / count;
-    const double y0 = POLL + 0.04 + u * (1.03 - POLL - 0.04);
-    const double t = neck_t(y0);
-    const double x0 = neck_centre(y0) + rng.range(-0.006, 0.002);
-    const double reach = (0.05 + 0.22 * t) * rng.range(0.7, 1.2);
-    const double droop = rng.range(0.45, 0.85) + 0.2 * t;
-    const double lift = rng.range(0.12, 0.35);  // how high it arches over the crest
-    const P2 root{x0, y0};
-    const P2 tip{x0 + reach, y0 + reach * droop};
-    const P2 bend{x0 + reach * rng.range(0.4, 0.65), y0 - reach * lift};
-    locks.push_back({root, bend, tip, (0.008 + 0.013 * t) * rng.range(0.8, 1.25), rng.unit(), rng.unit(), t});
-  }
-  return locks;
+// How far down the side the hair reaches at height y, before its locks' points.
+double mane_reach(double y) { return 0.03 + 0.1 * std::max(0.0, neck_t(y)); }
+
+// Picture direction of the hair at a point `along` (0 at the crest .. 1 at the ends): down the
+// side, curling further down toward the ends.
+P2 hair_dir(double along) {
+  const P2 d{1.0, MANE_FALL + 0.5 * along};
+  return d * (1.0 / len(d));
 }
 
-void paint_lock(Scene& s, const View& v, const Lock& k, Rng& rng) {
+// The side of the neck the hair lies on turns away from the eye, so the hair darkens toward
+// its ends; in a fleck of sun it glows warm along the strands that face the light.
+Rgb hair_color(Rgb base, double along, double across, double gloss, double sun) {
+  const double streak = std::exp(-std::pow((across + 0.3) / 0.35, 2));
+  const Rgb c = base * (1.0 - 0.35 * along) * (0.75 + 0.55 * sun);
+  return c + rgb8(226, 164, 96) * (gloss * streak * (0.12 + 0.55 * sun) * (1.0 - 0.5 * along));
+}
+
+void paint_mane_mass(Scene& s, const View& v, uint64_t seed) {
   const float depth = HORSE_DEPTH - 0.1f;
-  // The lock's shadow on the coat, a little below it.
-  const P2 off{0.1 * k.width, 0.45 * k.width};
-  draw_band(s, v, bezier(k.root + off, k.bend + off, k.tip + off, 10), 1.2 * k.width, 0.2 * k.width, HORSE,
-            depth + 0.05f, 0.3, [](double, double) { return rgb8(40, 20, 12); });
-  const Rgb base = mix(rgb8(26, 18, 15), rgb8(70, 46, 32), k.tone);
-  // Backlit hair: the side of each strand turned to the light ahead shines along its length,
-  // most where it arches over the crest and near the head.
-  const double sheen = (0.35 + 0.65 * smoothstep(0.2, 1.0, k.glint)) * (1.0 - 0.55 * k.t);
-  const auto hair = [&](Rgb col, double along, double across, double gloss) {
-    const double round = 1.0 - 0.2 * across * across;
-    const double streak = std::exp(-std::pow((across + 0.35) / 0.3, 2)) * smoothstep(0.95, 0.3, along);
-    // Toward their ends the hairs thin out and let the light through: warmer, lighter.
-    const Rgb c = mix(col, rgb8(112, 70, 42), 0.5 * smoothstep(0.45, 1.0, along));
-    return c * round + rgb8(226, 164, 92) * (gloss * sheen * streak);
+  const auto sdf = [&](P2 p) {
+    const double c = neck_centre(p.y) - 0.004;
+    const double d = p.x - c;  // how far a point lies from the crest down the side
+    const double inner = -d - 0.006;
+    // The edge where the locks come out from under it is ragged.
+    const double root_y = p.y - MANE_FALL * std::max(d, 0.0);
+    const double outer = d - mane_reach(root_y) * (0.75 + 0.25 * noise2(seed ^ 52, root_y * 90, 0.5));
+    return std::max(std::max(inner, outer), POLL + 0.035 - p.y);
   };
-  draw_band(s, v, bezier(k.root, k.bend, k.tip, 12), 0.75 * k.width, 0.1 * k.width, MANE, depth, 0.9,
-            [&](double along, double across) { return hair(base, along, across, 0.3); });
-  // Strands inside the lock; toward the end they part and run on past it as wisps on the coat.
-  const int strands = 8;
-  const P2 dir = (k.tip - k.bend) * (1.0 / std::max(len(k.tip - k.bend), 1e-9));
-  const P2 normal{-dir.y, dir.x};
-  for (int j = 0; j < strands; ++j) {
-    const double across = (j + 0.5) / strands * 2 - 1;
-    const double longer = rng.range(0.9, 1.4);
-    const P2 spread = normal * (across * k.width * rng.range(1.0, 3.2)) + dir * (k.width * rng.range(-1.0, 1.0));
-    const P2 tip = k.bend + (k.tip - k.bend) * longer + spread;
-    const P2 root = k.root + normal * (0.5 * across * k.width);
-    const P2 bend = k.bend + normal * (0.7 * across * k.width);
-    const Rgb col = mix(base, rgb8(118, 82, 52), std::pow(rng.unit(), 1.5) * 0.8);
-    const double w = k.width * rng.range(0.12, 0.26);
-    const double gloss = rng.range(0.3, 0.9);
-    draw_band(s, v, bezier(root, bend, tip, 10), w, 0.08 * w, MANE, depth, 0.92,
-              [&](double along, double a) { return hair(col, along, a, gloss); });
+  fill_shape(s, v, box_of(v, {-0.1, POLL}, {0.35, 1.01}), MANE, depth, sdf, [&](P2 p, double, P2) {
+    const double d = p.x - (neck_centre(p.y) - 0.004);
+    const double along = clamp01(d / mane_reach(p.y));
+    const P2 dir = hair_dir(along);
+    // Hair texture: fine noise stretched along the strands.
+    const double u = dot(p, dir), w = cross(dir, p);
+    const double strands = fbm(seed ^ 51, u * 30, w * 600, 3);
+    const Rgb base = mix(rgb8(18, 13, 11), rgb8(70, 46, 30), 0.5 + 0.5 * strands);
+    const Rgb c = hair_color(base, along, strands, 0.5 + 0.5 * strands, near_sun(seed, p.x, p.y));
+    return Paint{c, static_cast<float>(std::atan2(dir.y, dir.x))};
+  });
+}
+
+// A lock: a tapering tuft from under the mass to a point, curling down and lifting at its end.
+struct Lock {
+  std::vector<P2> pts;  // root to tip
+  double width;         // heights, at the root
+  Rgb base;
+  double gloss;
+};
+
+Lock make_lock(P2 root, double length, double width, Rgb base, double lift, Rng& rng) {
+  const P2 d0 = hair_dir(0.0), d1 = hair_dir(1.0);
+  const P2 bend = root + d0 * (0.6 * length);
+  // The end turns outward and up, away from the coat.
+  const P2 tip = bend + P2{d1.x, d1.y - lift} * (0.5 * length);
+  return {bezier(root, bend, tip, 14), width, base, rng.range(0.4, 1.0)};
+}
+
+void paint_lock(Scene& s, const View& v, const Lock& k, uint64_t seed) {
+  const float depth = HORSE_DEPTH - 0.06f;
+  // The lock's shadow on the coat below it.
+  const P2 off{0.15 * k.width, 0.6 * k.width};
+  std::vector<P2> shadow;
+  for (const P2& q : k.pts) shadow.push_back(q + off);
+  draw_band(s, v, shadow, 0.7 * k.width, 0.3 * k.width, MANE, depth + 0.01f, 0.4,
+            [](double, double) { return rgb8(22, 12, 8); });
+  draw_band(s, v, k.pts, k.width, 0.12 * k.width, MANE, depth, 0.95, [&](double along, double across) {
+    const P2 at = k.pts[std::min(k.pts.size() - 1, static_cast<std::size_t>(along * (k.pts.size() - 1)))];
+    const double sun = near_sun(seed, at.x, at.y);
+    // Its lifted end is thin enough for the light from ahead to come through, warm.
+    const Rgb c = hair_color(k.base, 0.7 * along, across, k.gloss, sun);
+    return mix(c, rgb8(150, 96, 52) * (0.6 + 0.6 * sun), 0.6 * smoothstep(0.55, 1.0, along));
+  });
+}
+
+// Loose strands lying over the mass that part from a lock toward its end and run on past it.
+void paint_strays(Scene& s, const View& v, const Lock& k, uint64_t seed, Rng& rng) {
+  const P2 d1 = hair_dir(1.0);
+  const P2 n{-d1.y, d1.x};
+  const P2 root = k.pts.front(), bend = k.pts[k.pts.size() / 2], tip = k.pts.back();
+  const double length = len(tip - root);
+  for (int j = 0; j < 3; ++j) {
+    const double a = rng.range(-1.0, 1.0);
+    const P2 end = tip + n * (a * k.width * rng.range(1.0, 2.5)) + d1 * (length * rng.range(0.0, 0.15));
+    const std::vector<P2> hair = bezier(root + n * (0.5 * a * k.width), bend + n * (0.8 * a * k.width), end, 12);
+    const double w = k.width * rng.range(0.08, 0.14);
+    draw_band(s, v, hair, w, 0.2 * w, MANE, HORSE_DEPTH - 0.11f, 0.85, [&](double along, double across) {
+      return hair_color(k.base * 1.2, 0.7 * along, across, k.gloss, near_sun(seed, end.x, end.y));
+    });
   }
 }
 
 void paint_mane(Scene& s, const View& v, uint64_t seed) {
-  Rng rng(seed ^ 0x6C6F636Bull);
-  for (const Lock& k : make_locks(seed)) paint_lock(s, v, k, rng);
+  Rng rng(seed ^ 0x6D616E65ull);
+  // Locks from the poll toward the rider, so each lies over the one before; their roots are
+  // hidden under the mass of hair on the crest, which is painted nearer than they are.
+  std::vector<Lock> locks;
+  const int count = 34;
+  for (int i = 0; i < count; ++i) {
+    const double y = POLL + 0.045 + (i + rng.range(0.0, 0.8)) / count * (1.02 - POLL - 0.045);
+    const P2 root{neck_centre(y) + 0.01, y};
+    const double length = mane_reach(y) * rng.range(1.2, 1.7) / hair_dir(0.5).x;
+    const double width = (0.013 + 0.016 * neck_t(y)) * rng.range(0.7, 1.3);
+    const Rgb base = mix(rgb8(16, 11, 9), rgb8(88, 58, 36), std::pow(rng.unit(), 2.0));
+    locks.push_back(make_lock(root, length, width, base, rng.range(0.0, 0.35), rng));
+  }
+  for (const Lock& k : locks) paint_lock(s, v, k, seed);
+  paint_mane_mass(s, v, seed);
+  for (const Lock& k : locks) paint_strays(s, v, k, seed, rng);
 }
 
 struct Ear {
   P2 base, tip;
-  double bend;  // sideways curve of the tip, in ear lengths
+  double bend;   // sideways curve of the tip, in ear lengths
+  double turn;   // -1..1: how far the ear's opening is turned toward the rider, and to which side
 };
 
 double ear_width(double u) {
@@ -135,32 +194,89 @@ double ear_width(double u) {
   return 0.25 * std::pow(1 - std::pow(u, 2.2), 0.8) * (0.75 + 0.25 * std::sin(PI * u));
 }
 
-double ear_sdf(const Ear& e, P2 p) {
+// The ear's own coordinates: `u` 0 at the base .. 1 at the tip, `across` in ear lengths.
+struct EarAt {
+  double u, across, l;
+};
+EarAt ear_at(const Ear& e, P2 p) {
   const P2 axis = e.tip - e.base;
   const double l = len(axis);
   const P2 dir = axis * (1.0 / l);
   const double u = dot(p - e.base, dir) / l;
-  const double vv = cross(dir, p - e.base) / l - e.bend * u * u;
-  const double side = (std::fabs(vv) - ear_width(u)) * l * 0.9;
-  const double ends = std::max(-u, u - 1.0) * l;
+  return {u, cross(dir, p - e.base) / l - e.bend * u * u, l};
+}
+
+double ear_sdf(const Ear& e, P2 p) {
+  const EarAt q = ear_at(e, p);
+  const double side = (std::fabs(q.across) - ear_width(q.u)) * q.l * 0.9;
+  const double ends = std::max(-q.u, q.u - 1.0) * q.l;
   return std::max(side, ends);
+}
+
+// The opening: a narrower leaf inside the rim, pushed toward the side it is turned to.
+double inside_centre(const Ear& e, double u) { return 0.45 * e.turn * ear_width(u); }
+double inside_width(const Ear& e, double u) {
+  return ear_width(u) * (0.3 + 0.4 * std::fabs(e.turn)) * smoothstep(0.02, 0.2, u) * smoothstep(0.95, 0.7, u);
+}
+double inside_sdf(const Ear& e, P2 p) {
+  const EarAt q = ear_at(e, p);
+  const double side = (std::fabs(q.across - inside_centre(e, q.u)) - inside_width(e, q.u)) * q.l * 0.9;
+  return std::max(side, std::max(0.06 - q.u, q.u - 0.9) * q.l);
 }
 
 void paint_ear(Scene& s, const View& v, const Ear& e, uint64_t seed) {
   const P2 lo{std::min(e.base.x, e.tip.x) - 0.05, e.tip.y - 0.01};
   const P2 hi{std::max(e.base.x, e.tip.x) + 0.05, e.base.y + 0.01};
-  const double l = len(e.tip - e.base);
+  const Box box = box_of(v, lo, hi);
   const float ang = static_cast<float>(std::atan2(e.tip.y - e.base.y, e.tip.x - e.base.x));
-  fill_shape(s, v, box_of(v, lo, hi), HORSE, HORSE_DEPTH - 0.2f,
-             [&](P2 p) { return ear_sdf(e, p); },
+  // The back of the ear and its rim: coat, darker toward the tip, the outline catching the
+  // light from ahead, brightest at the tip where the thin ear lets it through.
+  fill_shape(s, v, box, HORSE, HORSE_DEPTH - 0.2f, [&](P2 p) { return ear_sdf(e, p); },
              [&](P2 p, double d, P2 n) {
-               const double u = dot(p - e.base, e.tip - e.base) / (l * l);
+               const EarAt q = ear_at(e, p);
                const double fur = fbm(seed ^ 33, p.x * 60, p.y * 25, 2);
-               Rgb albedo = mix(COAT * 0.9, DARK, smoothstep(0.62, 0.95, u));
-               albedo = albedo * (0.92 + 0.1 * fur);
-               Rgb c = light_near(albedo, n, -d, 0.012, 1.3);
+               Rgb albedo = mix(COAT * 0.95, DARK, 0.8 * smoothstep(0.6, 0.97, q.u));
+               albedo = albedo * (0.9 + 0.12 * fur);
+               const double sun = near_sun(seed, p.x, p.y);
+               Rgb c = light_near(albedo, n, -d, 0.01, 0.9 + 0.6 * sun);
+               const double edge = std::exp(std::min(d, 0.0) / 0.0035);
+               c = c + rgb8(255, 178, 104) * (edge * (0.15 + 0.7 * smoothstep(0.55, 1.0, q.u)));
                return Paint{c, ang};
              });
+  // The opening: pale hair over a dark hollow, deepest low down toward the head.
+  fill_shape(s, v, box, HORSE, HORSE_DEPTH - 0.205f, [&](P2 p) { return inside_sdf(e, p); },
+             [&](P2 p, double d, P2) {
+               const EarAt q = ear_at(e, p);
+               const double w = std::max(inside_width(e, q.u), 1e-6);
+               const double a = (q.across - inside_centre(e, q.u)) / w;  // -1..1 across the opening
+               const double hollow = std::exp(-std::pow(a / 0.55, 2)) * smoothstep(0.85, 0.15, q.u);
+               const double fur = fbm(seed ^ 35, p.x * 140, p.y * 50, 2);
+               Rgb c = mix(rgb8(132, 96, 70), rgb8(40, 24, 16), 0.85 * hollow);
+               // The rim's own shadow along the edge of the opening.
+               c = c * (0.85 + 0.15 * fur) * (1.0 - 0.35 * std::exp(std::min(d, 0.0) / 0.003));
+               // The sun shows through the thin ear toward its tip.
+               c = c + rgb8(240, 150, 80) * (0.18 * smoothstep(0.45, 0.9, q.u));
+               return Paint{c, ang};
+             });
+  // The long pale hairs that guard the opening, growing from its edges toward the middle and
+  // up toward the tip.
+  Rng rng(seed ^ 0x686169ull);
+  const P2 axis = e.tip - e.base;
+  const double l = len(axis);
+  const P2 dir = axis * (1.0 / l);
+  const P2 normal{-dir.y, dir.x};
+  const auto at = [&](double u, double across) { return e.base + axis * u + normal * ((across + e.bend * u * u) * l); };
+  for (int i = 0; i < 60; ++i) {
+    const double u = rng.range(0.12, 0.8);
+    const double side = i % 2 == 0 ? 1.0 : -1.0;
+    const double w = inside_width(e, u);
+    const P2 root = at(u, inside_centre(e, u) + side * w * rng.range(0.8, 1.05));
+    const P2 tip = at(u + rng.range(0.08, 0.2), inside_centre(e, u) - side * w * rng.range(-0.2, 0.4));
+    const P2 mid = (root + tip) * 0.5 + dir * (l * 0.02);
+    const Rgb hair = mix(rgb8(150, 120, 92), rgb8(200, 170, 130), rng.unit());
+    draw_band(s, v, bezier(root, mid, tip, 6), 0.0009, 0.0003, HORSE, HORSE_DEPTH - 0.21f, 0.55,
+              [&](double along, double) { return hair * (0.75 + 0.3 * along); });
+  }
 }
 
 void paint_forelock(Scene& s, const View& v, uint64_t seed) {
@@ -178,12 +294,27 @@ void paint_forelock(Scene& s, const View& v, uint64_t seed) {
   }
 }
 
-// The bridle's crownpiece crosses the poll just behind the ears.
-void paint_crownpiece(Scene& s, const View& v) {
-  const std::vector<P2> strap = bezier({-0.075, POLL + 0.05}, {0.004, POLL + 0.012}, {0.08, POLL + 0.05}, 16);
-  draw_band(s, v, strap, 0.0065, 0.0065, REIN, HORSE_DEPTH - 0.3f, 1.0, [](double, double across) {
-    return mix(rgb8(58, 34, 22), rgb8(150, 100, 60), smoothstep(0.2, -0.9, across) * 0.6);
+// A leather strap of the bridle along `pts`, its face turned up catching the light, a line
+// of stitching along it.
+void paint_strap(Scene& s, const View& v, const std::vector<P2>& pts, double half, float depth, uint64_t seed) {
+  draw_band(s, v, pts, half, half, REIN, depth, 1.0, [&](double along, double across) {
+    const P2 at = pts[std::min(pts.size() - 1, static_cast<std::size_t>(along * (pts.size() - 1)))];
+    const double sun = near_sun(seed, at.x, at.y);
+    const Rgb c = mix(rgb8(44, 26, 17), rgb8(150, 100, 60), smoothstep(0.3, -0.9, across) * (0.45 + 0.4 * sun));
+    const double stitch = smoothstep(0.12, 0.0, std::fabs(across + 0.05)) * (0.5 + 0.5 * std::sin(along * 220));
+    return c * (1.0 - 0.3 * stitch);
   });
+}
+
+// The bridle: the browband across the forehead in front of the ears (mostly hidden by them and
+// the poll), and the crownpiece over the poll just behind them.
+void paint_browband(Scene& s, const View& v, uint64_t seed) {
+  paint_strap(s, v, bezier({-0.062, POLL + 0.02}, {0.004, POLL - 0.014}, {0.072, POLL + 0.018}, 20), 0.0045,
+              HORSE_DEPTH - 0.15f, seed);
+}
+void paint_crownpiece(Scene& s, const View& v, uint64_t seed) {
+  paint_strap(s, v, bezier({-0.078, POLL + 0.052}, {0.004, POLL + 0.012}, {0.083, POLL + 0.05}, 20), 0.0068,
+              HORSE_DEPTH - 0.3f, seed);
 }
 
 }  // namespace
@@ -191,9 +322,11 @@ void paint_crownpiece(Scene& s, const View& v) {
 void paint_horse(Scene& s, const View& v, uint64_t seed) {
   paint_neck(s, v, seed);
   paint_mane(s, v, seed);
-  paint_ear(s, v, Ear{{-0.044, 0.722}, {-0.072, 0.612}, -0.06}, seed);
-  paint_ear(s, v, Ear{{0.052, 0.72}, {0.071, 0.618}, 0.05}, seed ^ 1);
-  paint_crownpiece(s, v);
+  paint_browband(s, v, seed);
+  // The left ear turns a little toward the rider, the right one listens ahead.
+  paint_ear(s, v, Ear{{-0.044, 0.722}, {-0.072, 0.612}, -0.06, 0.7}, seed);
+  paint_ear(s, v, Ear{{0.052, 0.72}, {0.071, 0.618}, 0.05, -0.35}, seed ^ 1);
+  paint_crownpiece(s, v, seed);
   paint_forelock(s, v, seed);
 }
 

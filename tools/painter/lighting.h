@@ -21,6 +21,13 @@ inline Rgb light_normal(Rgb albedo, double nx, double ny, double nz, double sun 
 
 // `n` is the outward normal of the outline, `inside` how far in from it (heights) and `round`
 // the width of the rounding: near the outline the surface turns away from the eye.
+// For a surface modelled as facing the eye, whose normal `n` is given in that frame: the eye
+// looks down at it by `down` radians, so "toward the eye" also leans up toward the sky.
+inline Rgb light_seen(Rgb albedo, double nx, double ny, double nz, double down, double sun = 1.0) {
+  const double c = std::cos(down), s = std::sin(down);
+  return light_normal(albedo, nx, c * ny - s * nz, s * ny + c * nz, sun);
+}
+
 inline Rgb light_near(Rgb albedo, P2 n, double inside, double round, double sun = 1.0) {
   const double tilt = std::exp(-std::max(inside, 0.0) / round);
   return light_normal(albedo, n.x * tilt, n.y * tilt, std::sqrt(std::max(0.0, 1 - tilt * tilt)), sun);

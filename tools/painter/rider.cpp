@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "lighting.h"
+#include "near_light.h"
 #include "mathx.h"
 #include "noise.h"
+#include "random.h"
 #include "shapes.h"
 
 namespace painter {
@@ -21,17 +23,20 @@ struct Hand {
   double mirror; // +1 left hand, -1 right hand: local x points toward the horse's crest
   P2 bit_side;   // heights: where the rein from the bit passes out of sight beside the neck
   uint64_t seed;
+  double grip;   // 0 .. 1: how tightly the fingers close, so no two fists are alike
+  uint64_t plate;  // the painting's seed: one field of sunlight falls over both fists and the horse
+  double size;     // the higher fist is a little farther from the eye, so a little smaller
 };
 
 P2 to_local(const Hand& h, P2 p) {
-  const P2 d = p - h.centre;
+  const P2 d = (p - h.centre) * (1.0 / h.size);
   const double c = std::cos(h.turn), s = std::sin(h.turn);
   return {h.mirror * (c * d.x + s * d.y), -s * d.x + c * d.y};
 }
 P2 to_world(const Hand& h, P2 q) {
   const double c = std::cos(h.turn), s = std::sin(h.turn);
   const double lx = q.x * h.mirror;
-  return h.centre + P2{c * lx - s * q.y, s * lx + c * q.y};
+  return h.centre + P2{c * lx - s * q.y, s * lx + c * q.y} * h.size;
 }
 
 double box_sdf(P2 q, P2 half, double round) {
@@ -44,10 +49,17 @@ double box_sdf(P2 q, P2 half, double round) {
 // the fingers beyond them curling forward and down round the rein, and the thumb lying on top
 // along the inner edge, its tip pressing the rein onto the bent index finger.
 constexpr int FINGERS = 4;
-constexpr double FINGER_HALF = 0.0118;  // heights: half a finger's width
-// Knuckle k, from the little finger (0, outer and lower) to the index (3, inner and forward).
+// Heights: half the width of each finger, little finger first; the glove's leather evens them
+// out a little, but the little finger stays the slimmest.
+constexpr double FINGER_HALF[FINGERS] = {0.0094, 0.0107, 0.0121, 0.0125};
+// Knuckle k, from the little finger (0, outer and lower) to the index (3, inner and forward),
+// each finger's width from the last, the row climbing toward the index.
 P2 operator*(double k, P2 p) { return p * k; }
-P2 knuckle(int k) { return {-0.039 + 0.0235 * k, -0.014 - 0.007 * k}; }
+P2 knuckle(int k) {
+  double x = -0.0442 + FINGER_HALF[0];
+  for (int i = 1; i <= k; ++i) x += FINGER_HALF[i - 1] + FINGER_HALF[i] - 0.001;
+  return {x, -0.011 - 0.0075 * k - (k == 0 ? 0.0 : 0.003)};
+}
 
 // Back of the hand and the palm's heel under it, narrowing to the wrist.
 double back_sdf(P2 q) {
@@ -56,21 +68,27 @@ double back_sdf(P2 q) {
   return box_sdf(q - P2{-0.004 + 0.5 * taper, 0.028 - slope * 0.5}, {0.054 - taper, 0.05 - slope * 0.5}, 0.03);
 }
 
-// Lights leather whose surface normal is (nx, ny, nz), with a creased, grained albedo.
-Rgb leather(double nx, double ny, double nz, double occlusion, double grain) {
+// The eye looks down at the fists by about this much (radians), so their faces turned to it
+// also face the sky.
+constexpr double LOOK_DOWN = 0.6;
+
+// Lights leather whose surface normal is (nx, ny, nz), in the frame facing the eye, with a
+// creased, grained albedo; `sun` 0..1 is the fleck of sunlight on it.
+Rgb leather(double nx, double ny, double nz, double occlusion, double grain, double sun) {
   const double l = std::sqrt(nx * nx + ny * ny + nz * nz);
   nx /= l, ny /= l, nz /= l;
   const Rgb albedo = GLOVE_LEATHER * ((0.94 + 0.08 * grain) * (1.0 - occlusion));
-  Rgb c = light_normal(albedo, nx, ny, nz, 0.85);
-  // Sheen where the surface faces halfway between the eye and the bright path ahead.
-  const double specular = std::pow(std::max(0.0, -0.55 * ny + 0.83 * nz), 16.0);
-  return c + rgb8(255, 226, 180) * (0.22 * specular * (1.0 - occlusion));
+  Rgb c = light_seen(albedo, nx, ny, nz, LOOK_DOWN, 0.25 + 1.1 * sun);
+  // Sheen where the surface faces halfway between the eye and the bright path ahead: the
+  // knuckles and the top of the thumb.
+  const double specular = std::pow(std::max(0.0, -0.8 * ny + 0.6 * nz), 14.0);
+  return c + rgb8(255, 226, 180) * ((0.12 + 0.4 * sun) * specular * (1.0 - occlusion));
 }
 
 // A finger or thumb as a tube: `across` -1..1 over its width, `along` 0..1 from its root, `curl`
 // radians the surface has turned forward and down by its end. `side` is the picture direction
 // across the tube (unit, x right, y down). Shading follows the curl; the creases are dark.
-Rgb tube(const Hand& h, P2 side, double along, double across, double curl, double grain) {
+Rgb tube(const Hand& h, P2 side, double along, double across, double curl, double grain, double sun) {
   const double a = std::clamp(across, -1.0, 1.0);
   const double round = std::sqrt(std::max(0.0, 1.0 - a * a));
   const double tilt = curl * along;
@@ -79,9 +97,10 @@ Rgb tube(const Hand& h, P2 side, double along, double across, double curl, doubl
   const double nx = side.x * a * std::cos(tilt) + up.x * round * std::sin(tilt);
   const double ny = side.y * a * std::cos(tilt) + up.y * round * std::sin(tilt);
   const double nz = round * std::cos(tilt);
-  // Dark in the creases between fingers, and where the tips tuck into the shadow of the palm.
-  const double crease = 0.45 * smoothstep(0.55, 1.0, std::fabs(a)) + 0.4 * smoothstep(0.7, 1.0, along);
-  return leather(nx, ny, nz, crease, grain);
+  // Dark only in the crease on the side that lies under the next finger, and where the tip
+  // tucks into the shadow of the palm; the other side rolls away into the light.
+  const double crease = 0.35 * smoothstep(0.6, 1.0, -a) + 0.35 * smoothstep(0.75, 1.0, along);
+  return leather(nx, ny, nz, crease, grain, sun);
 }
 
 // Unit vector across a polyline at `t` (0..1), pointing to the left of its direction.
@@ -133,7 +152,8 @@ void paint_fist(Scene& s, const View& v, const Hand& h) {
                const double weave = noise2(seed ^ 41, p.x * 420, p.y * 420) * 0.5 + fbm(seed ^ 42, p.x * 40, p.y * 40, 3) * 0.5;
                // Soft folds across the sleeve where the elbow bends.
                const double fold = std::sin((p.y - wrist.y) * 160 + 2 * fbm(seed ^ 45, p.x * 12, p.y * 6, 2));
-               Rgb c = light_near(TWEED * (0.9 + 0.15 * weave) * (0.9 + 0.12 * fold), n, -d, 0.03, 0.6);
+               const double sun = near_sun(h.plate, p.x, p.y);
+               Rgb c = light_near(TWEED * (0.9 + 0.15 * weave) * (0.9 + 0.12 * fold), n, -d, 0.03, 0.3 + 0.9 * sun);
                return Paint{c, static_cast<float>(PI / 2)};
              });
   const double e = std::max(1.5 * v.pixel(), 0.0015);  // heights: step for the surface's slope
@@ -153,64 +173,82 @@ void paint_fist(Scene& s, const View& v, const Hand& h) {
     return ht;
   };
   const P2 lo = h.centre - P2{0.12, 0.12}, hi = h.centre + P2{0.12, 0.16};
-  fill_shape(s, v, box_of(v, lo, hi), GLOVE, RIDER_DEPTH, [&](P2 p) { return back_sdf(to_local(h, p)); },
+  fill_shape(s, v, box_of(v, lo, hi), GLOVE, RIDER_DEPTH, [&](P2 p) { return back_sdf(to_local(h, p)) * h.size; },
              [&](P2 p, double d, P2) {
                const P2 q = to_local(h, p);
                const double gx = (dome(q + P2{e, 0}) - dome(q - P2{e, 0})) / (2 * e);
                const double gy = (dome(q + P2{0, e}) - dome(q - P2{0, e})) / (2 * e);
                const double rim = std::exp(std::min(d, 0.0) / 0.004);  // rolls away at the outline
-               Rgb c = leather(-gx * h.mirror, -gy, 1.0, 0.3 * rim, grain(p));
+               Rgb c = leather(-gx * h.mirror, -gy, 1.0, 0.3 * rim, grain(p), near_sun(h.plate, p.x, p.y));
                // The cuff's welt and the fold where it gathers at the wrist.
                c = c * (1.0 - 0.35 * smoothstep(0.003, 0.0, std::fabs(q.y - 0.064)) -
                         0.15 * std::exp(-std::pow((q.y - 0.05) / 0.006, 2)));
+               // The three lines of stitching a glove carries on its back, running from between
+               // the knuckles toward the wrist, where they fade.
+               for (int k = 1; k < FINGERS; ++k) {
+                 const double x = 0.5 * (knuckle(k - 1).x + knuckle(k).x) * (0.6 + 0.4 * clamp01(-q.y / 0.02));
+                 const double along = smoothstep(0.0, 0.01, q.y + 0.002) * smoothstep(0.045, 0.02, q.y);
+                 c = c * (1.0 - 0.3 * along * smoothstep(0.0022, 0.0, std::fabs(q.x - x)) *
+                                    (0.6 + 0.4 * std::sin(q.y * 1400)));
+               }
                return Paint{c, static_cast<float>(std::atan2(-gx, gy))};
              });
   // The glove's cuff flares a little over the sleeve round the wrist.
   const std::vector<P2> cuff = to_world(h, bezier({-0.043, 0.07}, {-0.008, 0.08}, {0.03, 0.068}, 12));
-  draw_band(s, v, cuff, 0.012, 0.012, GLOVE, RIDER_DEPTH - 0.0005f, 1.0, [&](double t, double a) {
-    const Rgb c = leather(0.0, -0.45 * a, 1.0, 0.25 + 0.3 * smoothstep(0.4, 1.0, std::fabs(a)), grain(cuff[6]));
+  draw_band(s, v, cuff, 0.009 * h.size, 0.009 * h.size, GLOVE, RIDER_DEPTH - 0.0005f, 1.0, [&](double t, double a) {
+    const Rgb c = leather(0.0, -0.45 * a, 1.0, 0.25 + 0.3 * smoothstep(0.4, 1.0, std::fabs(a)), grain(cuff[6]),
+                          near_sun(h.plate, cuff[6].x, cuff[6].y));
     return c * (1.0 - 0.3 * smoothstep(0.15, 0.0, std::fabs(a + 0.5)) * (0.6 + 0.4 * std::sin(t * 40)));
   });
   // The curled fingers, little finger first; the rein from the bit passes over it and into the
-  // fist under the ring finger.
+  // fist under the ring finger. Seen from above, the fingers run only a little way on from the
+  // knuckles before they turn down round the rein; how far depends on the grip.
+  Rng rng(seed ^ 0x66696E67ull);
   for (int k = 0; k < FINGERS; ++k) {
     if (k == 1) paint_rein_into_fist(s, v, h);
     const P2 kn = knuckle(k);
-    const double reach = 0.026 + 0.003 * k;  // forward from the knuckle to the bend
+    const double reach = (0.016 + 0.0035 * k) * (1.15 - 0.3 * h.grip) * rng.range(0.92, 1.08);
+    const double fan = rng.range(-0.003, 0.003) + 0.002 * (k - 1.5);  // the fingers are not parallel
     const std::vector<P2> pts = to_world(
-        h, bezier(kn + P2{-0.002, 0.012}, kn + P2{0.001, -reach}, kn + P2{0.011 + 0.002 * k, -reach - 0.002}, 14));
-    const double w = FINGER_HALF * (0.86 + 0.05 * k);
-    draw_band(s, v, pts, w * 1.08, w * 0.8, GLOVE, RIDER_DEPTH - 0.002f * k, 1.0, [&](double t, double a) {
-      // Darker the lower the finger lies in the fist: the index is on top.
-      return tube(h, side_at(pts, t), t, a, 1.4, grain(pts[0])) * (0.8 + 0.07 * k);
+        h, bezier(kn + P2{-0.002, 0.012}, kn + P2{fan, -reach}, kn + P2{0.009 + 0.002 * k + fan, -reach - 0.003}, 14));
+    const double w = FINGER_HALF[k] * h.size;
+    const double sun = near_sun(h.plate, pts[7].x, pts[7].y);
+    draw_band(s, v, pts, w * 1.05, w * 0.85, GLOVE, RIDER_DEPTH - 0.002f * k, 1.0, [&](double t, double a) {
+      // A little darker the lower the finger lies in the fist: the index is on top.
+      return tube(h, side_at(pts, t), t, a, 1.5, grain(pts[0]), sun) * (0.86 + 0.05 * k);
     });
   }
 }
 
 // Where the loose end of the rein comes out of the fist: over the index finger, under the thumb.
-P2 rein_exit(const Hand& h) { return to_world(h, knuckle(3) + P2{0.014, -0.034}); }
+P2 rein_exit(const Hand& h) { return to_world(h, knuckle(3) + P2{0.013, -0.018}); }
 
 void paint_thumb(Scene& s, const View& v, const Hand& h) {
   const auto grain = [&](P2 p) { return fbm(h.seed ^ 43, p.x * 500, p.y * 500, 2); };
-  // The thumb lies along the top of the fist, its tip pressing the rein down.
-  const std::vector<P2> thumb = to_world(h, bezier({0.04, 0.03}, {0.052, -0.02}, {0.05, -0.062}, 16));
-  draw_band(s, v, thumb, 0.017, 0.0105, GLOVE, RIDER_DEPTH - 0.01f, 1.0, [&](double t, double a) {
-    Rgb c = tube(h, side_at(thumb, t), t, a, 0.7 * smoothstep(0.6, 1.0, t), grain(thumb[8]));
+  // The thumb is uppermost: it lies along the top of the fist from the heel of the hand, its
+  // tip pressing the rein onto the bent index finger.
+  const std::vector<P2> thumb =
+      to_world(h, bezier({0.036, 0.03}, {0.05 + 0.006 * h.grip, -0.014}, {0.042, -0.048}, 16));
+  const double sun = near_sun(h.plate, thumb[8].x, thumb[8].y);
+  draw_band(s, v, thumb, 0.0185 * h.size, 0.0128 * h.size, GLOVE, RIDER_DEPTH - 0.01f, 1.0, [&](double t, double a) {
+    Rgb c = tube(h, side_at(thumb, t), t, a, 0.7 * smoothstep(0.6, 1.0, t), grain(thumb[8]), sun);
     // A seam along its outer side.
-    return c * (1.0 - 0.25 * smoothstep(0.12, 0.0, std::fabs(a - 0.45 * h.mirror)) * smoothstep(0.15, 0.3, t));
+    return c * (1.0 - 0.22 * smoothstep(0.1, 0.0, std::fabs(a - 0.45 * h.mirror)) * smoothstep(0.15, 0.3, t));
   });
 }
 
 }  // namespace
 
 void paint_rider(Scene& s, const View& v, uint64_t seed) {
-  const Hand left{{-0.15, 0.9}, 0.22, 1.0, {-0.058, 0.752}, seed};
-  const Hand right{{0.16, 0.905}, -0.18, -1.0, {0.066, 0.755}, seed ^ 7};
+  // A hand's width apart over the withers, wrists turned a little in; the right hand rides a
+  // touch higher and closes tighter than the left.
+  const Hand left{{-0.118, 0.893}, 0.3, 1.0, {-0.058, 0.752}, seed, 0.35, seed, 1.0};
+  const Hand right{{0.13, 0.884}, -0.2, -1.0, {0.066, 0.755}, seed ^ 7, 0.8, seed, 0.95};
   paint_fist(s, v, left);
   paint_fist(s, v, right);
   // The reins' loose ends are one strap: it sags from fist to fist over the withers.
   const P2 a = rein_exit(left), b = rein_exit(right);
-  paint_rein(s, v, a, P2{0.5 * (a.x + b.x), std::max(a.y, b.y) + 0.26}, b, 0.0065, 0.0065, RIDER_DEPTH - 0.006f,
+  paint_rein(s, v, a, P2{0.5 * (a.x + b.x), std::max(a.y, b.y) + 0.17}, b, 0.0065, 0.0065, RIDER_DEPTH - 0.006f,
              0.0);
   paint_thumb(s, v, left);
   paint_thumb(s, v, right);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,49 @@ INSTANTIATE_TEST_SUITE_P(
         CaptureCase{"blanks_are_not_numbers", {"--capture", "d", " 5", "5 ", ""}, {"d", 14, 1280, 720}},
         CaptureCase{"bare_signs_and_points", {"--capture", "d", "-", ".", "e5", "5e", "1.2.3"}, {"d", 14, 1280, 720}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct FramesCase {
+  const char* name;
+  std::vector<std::string> args;  // after the program's name, --capture first
+  std::optional<FrameRange> frames;
+  bool error;                     // a one-line complaint instead of a range
+};
+
+void PrintTo(const FramesCase& c, std::ostream* os) { *os << c.name; }
+
+class FramesOption : public ::testing::TestWithParam<FramesCase> {};
+
+TEST_P(FramesOption, TakesTheRangeAfterIt) {
+  const FramesCase& c = GetParam();
+  const CaptureArgs got = read_capture_args(c.args, 0);
+  EXPECT_EQ(got.frames, c.frames);
+  EXPECT_EQ(!got.frames_error.empty(), c.error) << got.frames_error;
+  if (c.error) {
+    EXPECT_EQ(got.frames_error.find('\n'), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FramesOption,
+    ::testing::Values(
+        FramesCase{"none", {"--capture", "d", "640x360", "3"}, std::nullopt, false},
+        FramesCase{"range", {"--capture", "d", "--frames", "10-20"}, FrameRange{10, 20}, false},
+        FramesCase{"any_case", {"--capture", "d", "--FRAMES", "10-20"}, FrameRange{10, 20}, false},
+        FramesCase{"among_size_and_seconds", {"--capture", "d", "640x360", "--frames", "5-6", "3"}, FrameRange{5, 6}, false},
+        FramesCase{"later_wins", {"--capture", "d", "--frames", "1-2", "--frames", "3-4"}, FrameRange{3, 4}, false},
+        FramesCase{"later_good_mends_bad", {"--capture", "d", "--frames", "x", "--frames", "3-4"}, FrameRange{3, 4}, false},
+        FramesCase{"later_bad_spoils_good", {"--capture", "d", "--frames", "3-4", "--frames", "4-3"}, std::nullopt, true},
+        FramesCase{"backwards", {"--capture", "d", "--frames", "20-10"}, std::nullopt, true},
+        FramesCase{"not_a_range", {"--capture", "d", "--frames", "2280"}, std::nullopt, true},
+        FramesCase{"missing_value", {"--capture", "d", "--frames"}, std::nullopt, true},
+        FramesCase{"directory_named_like_it", {"--capture", "--frames", "10-20"}, std::nullopt, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FramesOption, ValueIsNotTakenForSizeOrSeconds) {
+  const CaptureArgs got = read_capture_args({"--capture", "d", "--frames", "1-2", "7"}, 0);
+  EXPECT_DOUBLE_EQ(got.seconds, 7);
+  EXPECT_EQ(got.frames, (FrameRange{1, 2}));
+}
 
 }  // namespace
 }  // namespace gladewend

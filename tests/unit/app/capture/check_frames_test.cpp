@@ -49,6 +49,77 @@ INSTANTIATE_TEST_SUITE_P(
         ShotCase{"almost_three_frames", 2.99 / 60, {{0, "frame_end.png"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The frames a run with a range writes, in the order it reaches them.
+std::vector<std::pair<std::int64_t, std::string>> reached(double seconds, FrameRange range) {
+  const std::int64_t total = capture_frame_count(seconds);
+  const auto shots = check_frames(total);
+  std::vector<std::pair<std::int64_t, std::string>> out;
+  for (std::int64_t i = 0; i < total; ++i)
+    if (auto name = kept_frame_name(shots, range, i)) out.emplace_back(i, *name);
+  return out;
+}
+
+struct RangeCase {
+  const char* name;
+  double seconds;
+  FrameRange range;
+  std::vector<std::pair<std::int64_t, std::string>> written;  // in frame order
+};
+
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
+
+class RangeFrames : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(RangeFrames, WriteEveryReachedFrameOfTheRangeAndNoCheckFrame) {
+  EXPECT_EQ(reached(GetParam().seconds, GetParam().range), GetParam().written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RangeFrames,
+    ::testing::Values(
+        RangeCase{"inside_the_run", 3, {148, 151}, {{148, "frame_000148.png"}, {149, "frame_000149.png"}, {150, "frame_000150.png"}, {151, "frame_000151.png"}}},
+        RangeCase{"one_frame", 3, {0, 0}, {{0, "frame_000000.png"}}},
+        RangeCase{"to_the_last_frame", 3, {178, 179}, {{178, "frame_000178.png"}, {179, "frame_000179.png"}}},
+        RangeCase{"past_the_end", 3, {179, 5000}, {{179, "frame_000179.png"}}},
+        RangeCase{"after_the_run", 3, {180, 200}, {}},
+        RangeCase{"nothing_rendered", 0, {0, 10}, {}},
+        RangeCase{"one_frame_run", 1.0 / 60, {0, 10}, {{0, "frame_000000.png"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RangeText {
+  const char* text;
+  std::optional<FrameRange> range;
+};
+
+TEST(RangeFrames, ParseOnlyTwoFrameNumbersInOrder) {
+  const RangeText cases[] = {
+      {"0-0", FrameRange{0, 0}},
+      {"2280-2879", FrameRange{2280, 2879}},
+      {"007-10", FrameRange{7, 10}},
+      {"9223372036854775806-9223372036854775807", FrameRange{9223372036854775806, 9223372036854775807}},
+      {"10-9", std::nullopt},
+      {"9223372036854775808-9223372036854775809", std::nullopt},
+      {"5", std::nullopt},
+      {"-5", std::nullopt},
+      {"5-", std::nullopt},
+      {"1-2-3", std::nullopt},
+      {"+1-2", std::nullopt},
+      {"1 -2", std::nullopt},
+      {"1.5-2", std::nullopt},
+      {"1e2-300", std::nullopt},
+      {"\xd9\xa3-4", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const RangeText& c : cases) EXPECT_EQ(parse_frame_range(c.text), c.range) << "'" << c.text << "'";
+}
+
+TEST(RangeFrames, NamesCarryTheFrameNumberInAtLeastSixDigits) {
+  EXPECT_EQ(range_frame_name(0), "frame_000000.png");
+  EXPECT_EQ(range_frame_name(2879), "frame_002879.png");
+  EXPECT_EQ(range_frame_name(1234567), "frame_1234567.png");
+  EXPECT_EQ(range_frame_name(9223372036854775807), "frame_9223372036854775807.png");
+}
+
 TEST(CheckFrames, FrameCountTruncates) {
   EXPECT_EQ(capture_frame_count(14), 840);
   EXPECT_EQ(capture_frame_count(2.7), 162);
