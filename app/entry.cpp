@@ -13,6 +13,7 @@
 #include "constants.h"
 #include "failure.h"
 #include "hack.h"
+#include "identity.h"
 #include "one_line.h"
 #include "options.h"
 #include "saver.h"
@@ -20,7 +21,7 @@
 
 namespace gladewend {
 
-std::string version_line() { return std::string(APP) + " " + VERSION + " — 583 Software"; }
+std::string version_line() { return std::string(APP) + " " + VERSION + " — " + MAKER; }
 
 namespace {
 

@@ -1,27 +1,47 @@
 #include "usage.h"
 
+#include <cstdio>
+
+#include "capture_args.h"
+#include "display_layout.h"
+
 namespace gladewend {
 
-const char* usage_text() {
-  return "Usage: gladewend [--windowed | -root | -window-id ID | --capture [DIR [WxH] [SECONDS]]]\n"
-         "A ride into a painted forest path, as a screen saver.\n"
-         "\n"
-         "  (no option)        full screen on every monitor until a key, a click or a\n"
-         "                     mouse move\n"
-         "  --windowed         the same in an 1100x640 window\n"
-         "  -root, --root      for a screen-saver daemon: draw into the window in\n"
-         "                     XSCREENSAVER_WINDOW, or the root window; SIGTERM ends it\n"
-         "  -window-id ID      the same into the X window ID (decimal or 0x hexadecimal)\n"
-         "  --capture [DIR [WxH] [SECONDS]]\n"
-         "                     render SECONDS (14) at WxH (1280x720) without a window and\n"
-         "                     write check frames into DIR (capture). DIR comes first:\n"
-         "                     the word right after --capture is always the folder, so\n"
-         "                     give one to set a size (--capture shots 640x360 3)\n"
-         "    --frames FIRST-LAST\n"
-         "                     after --capture: write every frame FIRST to LAST (frame\n"
-         "                     numbers, 60 a second from 0) as frame_NNNNNN.png instead\n"
-         "  --version          print the version\n"
-         "  -h, --help         print this help\n";
+namespace {
+
+std::string size_text(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
+
+std::string seconds_text(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", seconds);
+  return text;
+}
+
+}  // namespace
+
+const std::string& usage_text() {
+  static const std::string text =
+      "Usage: gladewend [--windowed | -root | -window-id ID | --capture [DIR [WxH] [SECONDS]]]\n"
+      "A ride into a painted forest path, as a screen saver.\n"
+      "\n"
+      "  (no option)        full screen on every monitor until a key, a click or a\n"
+      "                     mouse move\n"
+      "  --windowed         the same in an " + size_text(WINDOWED.w, WINDOWED.h) + " window\n"
+      "  -root, --root      for a screen-saver daemon: draw into the window in\n"
+      "                     XSCREENSAVER_WINDOW, or the root window; SIGTERM ends it\n"
+      "  -window-id ID      the same into the X window ID (decimal or 0x hexadecimal)\n"
+      "  --capture [DIR [WxH] [SECONDS]]\n"
+      "                     render SECONDS (" + seconds_text(CAPTURE_SECONDS) + ") at WxH (" +
+      size_text(CAPTURE_W, CAPTURE_H) + ") without a window and\n"
+      "                     write check frames into DIR (" + CAPTURE_DIR + "). DIR comes first:\n"
+      "                     the word right after --capture is always the folder, so\n"
+      "                     give one to set a size (--capture shots 640x360 3)\n"
+      "    --frames FIRST-LAST\n"
+      "                     after --capture: write every frame FIRST to LAST (frame\n"
+      "                     numbers, 60 a second from 0) as frame_NNNNNN.png instead\n"
+      "  --version          print the version\n"
+      "  -h, --help         print this help\n";
+  return text;
 }
 
 }  // namespace gladewend

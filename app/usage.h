@@ -1,8 +1,9 @@
 #pragma once
+#include <string>
 
 namespace gladewend {
 
 // The text that --help prints, ending in a line end.
-const char* usage_text();
+const std::string& usage_text();
 
 }  // namespace gladewend

@@ -24,7 +24,7 @@ namespace {
 
 using namespace gladewend;
 constexpr int W = 1920, H = 1080;  // pixels
-constexpr double SECONDS = 14;     // the default capture
+constexpr double SECONDS = CAPTURE_SECONDS;
 
 double now() {
   using namespace std::chrono;
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
   }
   std::filesystem::remove_all(dir);
   const double a = median(alone), c = median(whole);
-  std::printf("1920x1080, 14 s, %d runs of each, medians:\n", runs);
+  std::printf("1920x1080, %g s, %d runs of each, medians:\n", SECONDS, runs);
   std::printf("  start-up (SDL, plate, scene):       %.3f s (not in the frames' time)\n", median(startup));
   std::printf("  rendering its 840 frames alone:     %.3f s\n", a);
   std::printf("  the whole capture with 5 PNGs:      %.3f s\n", c);

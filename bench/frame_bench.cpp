@@ -17,12 +17,12 @@ namespace {
 
 // The veil at the shaft's brightest moment, over a frame in RGB888.
 void veil_wash(benchmark::State& state) {
-  const std::uint32_t colour = std::uint32_t{VEIL_COLOR.r} << 16 | std::uint32_t{VEIL_COLOR.g} << 8 | VEIL_COLOR.b;
+  const std::uint32_t color = std::uint32_t{VEIL_COLOR.r} << 16 | std::uint32_t{VEIL_COLOR.g} << 8 | VEIL_COLOR.b;
   const int opacity = static_cast<int>(VEIL_FULL_OPACITY);
   Frame frame(FRAME_WIDTH, FRAME_HEIGHT);
   std::memset(frame.bytes.get(), 90, static_cast<std::size_t>(frame.stride()) * FRAME_HEIGHT);
   for (auto _ : state) {
-    apply_wash(frame.bytes.get(), FRAME_WIDTH, FRAME_HEIGHT, frame.stride(), colour, opacity);
+    apply_wash(frame.bytes.get(), FRAME_WIDTH, FRAME_HEIGHT, frame.stride(), color, opacity);
     benchmark::ClobberMemory();
   }
   set_output_pixels(state, double{FRAME_WIDTH} * FRAME_HEIGHT);

@@ -52,7 +52,7 @@ add_dependencies(gladewend manual_page)  # built with the program, which is what
 install(FILES ${gladewend_man}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT gladewend)
 # Debian's documentation pair: the machine-readable copyright file and the changelog, in the
 # changelog's own format, compressed the same way as the manual page.
-set(GLADEWEND_MAINTAINER "583 Software <packages@583software.invalid>"
+set(GLADEWEND_MAINTAINER "${gladewend_maker} <packages@583software.invalid>"
     CACHE STRING "Maintainer of the Debian package, and signer of its changelog: Name <address>")
 set(gladewend_changelog ${CMAKE_BINARY_DIR}/doc/changelog)
 configure_file(${packaging}/changelog.in ${gladewend_changelog} @ONLY)

@@ -1,6 +1,5 @@
 #include "capture.h"
 
-#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -16,29 +15,16 @@
 #include "frame_file.h"
 #include "frame_writer.h"
 #include "plate_convert.h"
+#include "scaler.h"
 #include "scene.h"
 #include "sdl_session.h"
+#include "stop_signals.h"
 
 namespace gladewend {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::atomic<int> stop_signal{0};
-
-void request_stop(int signal) { stop_signal = signal; }
-
-// SIGTERM and SIGINT end a capture after the frame in hand; SDL is told to leave them alone.
-void catch_capture_stops() {
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  struct sigaction action {};
-  action.sa_handler = request_stop;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
-  remove_temporaries_on_fatal_signals();
-}
 
 void make_directory(const std::string& out_dir) {
   std::error_code ec;
@@ -48,14 +34,7 @@ void make_directory(const std::string& out_dir) {
   throw Failure("cannot create capture directory '" + out_dir + "': " + ec.message());
 }
 
-// Byte offset of a channel within a native 32-bit pixel.
-int byte_of(Uint32 mask) {
-  int shift = 0;
-  while (shift < 32 && !((mask >> shift) & 1)) ++shift;
-  return SDL_BYTEORDER == SDL_LIL_ENDIAN ? shift / 8 : 3 - shift / 8;
-}
-
-FrameCopy copy_frame(SDL_Surface* screen) {
+FramePixels copy_frame(SDL_Surface* screen) {
   SurfacePtr converted;
   const SDL_PixelFormat* f = screen->format;
   if (f->BytesPerPixel != 4 || SDL_ISPIXELFORMAT_INDEXED(f->format)) {
@@ -64,8 +43,10 @@ FrameCopy copy_frame(SDL_Surface* screen) {
     screen = converted.get();
     f = screen->format;
   }
-  FrameCopy copy{std::vector<std::uint8_t>(std::size_t(screen->w) * screen->h * 4), screen->w, screen->h,
-                 byte_of(f->Rmask), byte_of(f->Gmask), byte_of(f->Bmask)};
+  const bool little_endian = SDL_BYTEORDER == SDL_LIL_ENDIAN;
+  FramePixels copy{std::vector<std::uint8_t>(std::size_t(screen->w) * screen->h * 4), screen->w, screen->h,
+                   channel_byte(f->Rmask, little_endian), channel_byte(f->Gmask, little_endian),
+                   channel_byte(f->Bmask, little_endian)};
   const auto* src = static_cast<const std::uint8_t*>(screen->pixels);
   for (int y = 0; y < screen->h; ++y)
     std::memcpy(copy.px.data() + std::size_t(y) * screen->w * 4, src + std::ptrdiff_t{y} * screen->pitch,
@@ -74,7 +55,7 @@ FrameCopy copy_frame(SDL_Surface* screen) {
 }
 
 Failure stopped_at(std::int64_t frame, std::int64_t total) {
-  const int signal = stop_signal;
+  const int signal = stop_signal();
   return Failure("capture stopped by " + std::string(signal == SIGINT ? "SIGINT" : "SIGTERM") + " at frame " +
                      std::to_string(frame) + " of " + std::to_string(total),
                  128 + signal);
@@ -87,7 +68,10 @@ int run_capture(const CaptureArgs& args) {
   const std::string& out_dir = args.out_dir;
   const int w = args.w, h = args.h;
   setenv("SDL_VIDEODRIVER", "dummy", 0);  // an existing value, even an empty one, stays
-  catch_capture_stops();
+  // SIGTERM and SIGINT end a capture after the frame in hand; SDL is told to leave them alone.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  catch_stop_signals();
+  remove_temporaries_on_fatal_signals();
   // Decoded while SDL starts; a stop meanwhile ends the run before its first frame.
   PlateLoad plate(std::nullopt, pixel_order_for(LIKELY_VIEW_FORMAT));
   SdlSession sdl;
@@ -95,7 +79,7 @@ int run_capture(const CaptureArgs& args) {
   if (!window) sdl_failure("cannot open a " + std::to_string(w) + "x" + std::to_string(h) + " display");
   SDL_Surface* screen = window_surface(window.get());
   const std::int64_t total = capture_frame_count(args.seconds);
-  std::optional<DecodedPlate> decoded = plate.wait([] { return stop_signal == 0; });
+  std::optional<DecodedPlate> decoded = plate.wait([] { return !stop_requested(); });
   if (!decoded) throw stopped_at(0, total);
   Scene scene(plate_surface(std::move(*decoded), LIKELY_VIEW_FORMAT), w, h, screen->format->format);
 
@@ -103,15 +87,15 @@ int run_capture(const CaptureArgs& args) {
   const auto shots = check_frames(total);
   const double frame_delta = 1.0 / CAPTURE_FPS;
   _dt = frame_delta;
-  CheckFrameWriter writer(out_dir, [] { return stop_signal != 0; }, args.frames ? "frame" : "check frame");
+  CheckFrameWriter writer(out_dir, stop_requested, args.frames ? "frame" : "check frame");
   std::int64_t i = 0;
-  for (; i < total && !stop_signal && !writer.failure(); ++i) {
+  for (; i < total && !stop_requested() && !writer.failure(); ++i) {
     scene.step(screen, static_cast<double>(i) * frame_delta);
     if (auto name = kept_frame_name(shots, args.frames, i)) writer.submit(std::move(*name), copy_frame(screen));
   }
   writer.finish();
   if (auto failure = writer.failure()) throw Failure(*failure);
-  if (stop_signal) throw stopped_at(i, total);
+  if (stop_requested()) throw stopped_at(i, total);
   return 0;
 }
 

@@ -11,10 +11,15 @@
 
 namespace gladewend {
 
+// What a capture does when its arguments leave something out.
+inline constexpr const char* CAPTURE_DIR = "capture";
+inline constexpr double CAPTURE_SECONDS = 14.0;
+inline constexpr int CAPTURE_W = 1280, CAPTURE_H = 720;  // pixels
+
 struct CaptureArgs {
-  std::string out_dir = "capture";
-  double seconds = 14.0;
-  int w = 1280, h = 720;  // pixels
+  std::string out_dir = CAPTURE_DIR;
+  double seconds = CAPTURE_SECONDS;
+  int w = CAPTURE_W, h = CAPTURE_H;  // pixels
   std::optional<FrameRange> frames{};  // every frame of this range instead of the check frames
   std::string frames_error{};          // the one-line complaint about a --frames that is no range
   bool operator==(const CaptureArgs&) const = default;

@@ -34,7 +34,7 @@ CheckFrameWriter::CheckFrameWriter(std::filesystem::path dir, std::function<bool
 
 CheckFrameWriter::~CheckFrameWriter() { finish(); }
 
-void CheckFrameWriter::submit(std::string name, FrameCopy frame) {
+void CheckFrameWriter::submit(std::string name, FramePixels frame) {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [&] { return queue_.size() < QUEUE_LIMIT; });
   queue_.push_back(Job{std::move(name), std::move(frame)});
@@ -74,8 +74,7 @@ void CheckFrameWriter::run() {
 void CheckFrameWriter::write(const Job& job) {
   const std::filesystem::path path = dir_ / job.name;
   try {
-    const FrameCopy& f = job.frame;
-    const std::vector<std::uint8_t> png = encode_png(FramePixels{f.px.data(), f.w, f.h, std::ptrdiff_t{f.w} * 4, f.r, f.g, f.b});
+    const std::vector<std::uint8_t> png = encode_png(job.frame);
     if (!replace_file(path, png, what_, cancelled_)) return;
     errno = 0;
     const bool said = std::printf("saved %s\n", job.name.c_str()) >= 0;

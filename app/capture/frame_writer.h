@@ -12,15 +12,9 @@
 #include <thread>
 #include <vector>
 
-namespace gladewend {
+#include "png_encode.h"
 
-// A copy of one rendered frame: 4 bytes a pixel, rows packed, with the byte offsets of red,
-// green and blue within a pixel.
-struct FrameCopy {
-  std::vector<std::uint8_t> px;
-  int w, h;
-  int r, g, b;
-};
+namespace gladewend {
 
 class CheckFrameWriter {
  public:
@@ -33,7 +27,7 @@ class CheckFrameWriter {
 
   // Queues a frame for the file `name`; waits while earlier frames fill the queue. Each written
   // file is announced on standard output as "saved <name>", in the order handed over.
-  void submit(std::string name, FrameCopy frame);
+  void submit(std::string name, FramePixels frame);
   // Waits until every frame handed over is written or dropped.
   void finish();
   // The first failure's one-line message; after it, later frames are dropped.
@@ -42,7 +36,7 @@ class CheckFrameWriter {
  private:
   struct Job {
     std::string name;
-    FrameCopy frame;
+    FramePixels frame;
   };
   std::filesystem::path dir_;
   std::function<bool()> cancelled_;

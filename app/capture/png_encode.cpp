@@ -43,7 +43,7 @@ std::vector<std::uint8_t> filtered_rows(const FramePixels& f) {
   std::vector<std::uint8_t> out(row * std::size_t(f.h));
   std::vector<std::uint8_t> prev(row - 1, 0), cur(row - 1);
   for (int y = 0; y < f.h; ++y) {
-    const std::uint8_t* src = f.px + y * f.pitch;
+    const std::uint8_t* src = f.px.data() + std::size_t(y) * f.w * 4;
     for (int x = 0; x < f.w; ++x) {
       cur[3 * x] = src[4 * x + f.r];
       cur[3 * x + 1] = src[4 * x + f.g];

@@ -1,18 +1,16 @@
 #pragma once
 // A fast, lossless PNG encoder for check frames: 8-bit RGB, one filter for every row, DEFLATE
 // by libdeflate. No SDL here.
-#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace gladewend {
 
-// w × h pixels of 4 bytes, rows `pitch` bytes apart; red, green and blue at these byte offsets
-// within a pixel (the fourth byte is ignored).
+// A copy of one rendered frame: w × h pixels of 4 bytes, rows packed, with red, green and blue
+// at these byte offsets within a pixel (the fourth byte is ignored).
 struct FramePixels {
-  const std::uint8_t* px;
+  std::vector<std::uint8_t> px;
   int w, h;
-  std::ptrdiff_t pitch;
   int r, g, b;
 };
 

@@ -118,7 +118,7 @@ void ForeignWindow::resize(int window_w, int window_h) {
 // Black around a frame smaller than its window, once for each size; the server keeps it.
 void ForeignWindow::clear_margins() {
   if (place_.w == window_w_ && place_.h == window_h_) return;
-  XSetForeground(display_.get(), gc_, 0);  // black in a true-colour visual
+  XSetForeground(display_.get(), gc_, 0);  // black in a true-color visual
   const int right = place_.x + place_.w, bottom = place_.y + place_.h;
   XRectangle margins[] = {
       {0, 0, static_cast<unsigned short>(window_w_), static_cast<unsigned short>(place_.y)},

@@ -11,14 +11,6 @@
 
 namespace gladewend {
 
-namespace {
-
-// Thrown from inside the frame loop when the daemon has ended the run: leaves the frame in hand
-// undrawn or unpresented, since its window is gone or about to go.
-struct RunEnded {};
-
-}  // namespace
-
 // SDL's video system is never started here: SDL would otherwise open its own connection to
 // the X server, which a hack has no use for. Surfaces, blits and image loading need none.
 int run_hack(const HackTarget& target) {
@@ -30,22 +22,17 @@ int run_hack(const HackTarget& target) {
     DarkWatch darkness;
     // A daemon sends SIGTERM and destroys the window at the same moment, in either order: the
     // flag is read before and after every draw, and a window gone is an end like the signal.
+    // Either leaves the frame in hand undrawn or unpresented.
     ride({
         .screens =
-            [&] {
-              SDL_Surface* s = window.surface();
-              if (!s) throw RunEnded{};
-              return std::vector<RideScreen>{{0, s}};
+            [&](std::vector<RideScreen>& list) {
+              SDL_Surface* s = stop_requested() ? nullptr : window.surface();
+              list.assign(1, RideScreen{0, s});
+              return s != nullptr;
             },
-        .keep_running =
-            [](double) {
-              if (stop_requested()) throw RunEnded{};
-              return true;
-            },
-        .present =
-            [&] {
-              if (stop_requested() || !window.present()) throw RunEnded{};
-            },
+        // Read while the plate decodes; afterwards `screens` and `present` end the run at once.
+        .keep_running = [](double) { return !stop_requested(); },
+        .present = [&] { return !stop_requested() && window.present(); },
         .plate = &plate,
         .dark =
             [&] {
@@ -59,7 +46,6 @@ int run_hack(const HackTarget& target) {
               nanosleep(&pause, nullptr);
             },
     });
-  } catch (const RunEnded&) {
   } catch (const Failure&) {
     // The window may already be gone when the daemon stops a hack that is still starting.
     if (!stop_requested()) throw;

@@ -87,7 +87,8 @@ void ride(const RideOutput& out) {
   // the frame itself: with it, the saver at 1920x1080 took half a core. Must precede the first
   // request for a window's surface.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  std::vector<RideScreen> screens = out.screens();
+  std::vector<RideScreen> screens;
+  if (!out.screens(screens)) return;
   if (screens.empty()) throw Failure("nothing to show the ride on");
   const double steady_start = steady_seconds();
   // Until the plate is in, nothing is drawn, and the run can be ended as at any other time.
@@ -95,7 +96,8 @@ void ride(const RideOutput& out) {
       out.plate->wait([&] { return out.keep_running(steady_seconds() - steady_start); });
   if (!decoded) return;
   Scenes scenes(plate_surface(std::move(*decoded), LIKELY_VIEW_FORMAT));
-  scenes.follow(out.screens());
+  if (!out.screens(screens)) return;
+  scenes.follow(screens);
   // Created after the scenes, so loading the plate counts into neither the first delta nor t.
   FrameLimiter limiter;
   const double start = wall_seconds();
@@ -109,8 +111,9 @@ void ride(const RideOutput& out) {
     _dt = std::min(static_cast<double>(limiter.tick(FPS)) / 1000.0, MAX_FRAME_DELTA);
     const double t = wall_seconds() - start;
     running = out.keep_running(steady_seconds() - steady_start);
-    scenes.step(out.screens(), t);
-    out.present();
+    if (!out.screens(screens)) return;
+    scenes.step(screens, t);
+    if (!out.present()) return;
   }
 }
 

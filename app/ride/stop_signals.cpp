@@ -6,9 +6,9 @@ namespace gladewend {
 
 namespace {
 
-volatile std::sig_atomic_t stop_flag = 0;
+volatile std::sig_atomic_t stop_flag = 0;  // the signal's number
 
-void record_stop(int) { stop_flag = 1; }
+void record_stop(int signal) { stop_flag = signal; }
 
 }  // namespace
 
@@ -21,5 +21,7 @@ void catch_stop_signals() {
 }
 
 bool stop_requested() { return stop_flag != 0; }
+
+int stop_signal() { return stop_flag; }
 
 }  // namespace gladewend

@@ -11,4 +11,7 @@ void catch_stop_signals();
 // True once either signal has arrived.
 bool stop_requested();
 
+// The signal that arrived last (SIGTERM or SIGINT), or 0 before any.
+int stop_signal();
+
 }  // namespace gladewend

@@ -11,6 +11,9 @@ struct DisplayRect {
   bool operator==(const DisplayRect&) const = default;
 };
 
+// The window of --windowed, in pixels from the desktop's top-left corner.
+inline constexpr DisplayRect WINDOWED{60, 40, 1100, 640};
+
 struct LayoutChange {
   std::vector<DisplayRect> close;  // shown now, no longer a display
   std::vector<DisplayRect> open;   // a display without a ride yet, each once

@@ -88,7 +88,11 @@ int run_saver(bool windowed) {
     watch.handle(classify(e, windows), since_start);
   };
   ride({
-      .screens = [&] { return windows.screens(); },
+      .screens =
+          [&](std::vector<RideScreen>& list) {
+            windows.screens(list);
+            return true;
+          },
       .keep_running =
           [&](double since_start) {
             if (waited) judge(*std::exchange(waited, std::nullopt), since_start);
@@ -97,7 +101,11 @@ int run_saver(bool windowed) {
             windows.follow_displays();
             return watch.running;
           },
-      .present = [&] { windows.present(); },
+      .present =
+          [&] {
+            windows.present();
+            return true;
+          },
       .plate = &plate,
       .dark =
           [&] {

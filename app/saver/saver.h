@@ -2,7 +2,8 @@
 
 namespace gladewend {
 
-// Runs the ride full screen (or in an 1100 × 640 window) until the user dismisses it.
+// Runs the ride full screen (or in the window WINDOWED, display_layout.h) until the user
+// dismisses it.
 int run_saver(bool windowed = false);
 
 }  // namespace gladewend

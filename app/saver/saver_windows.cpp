@@ -4,23 +4,22 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "failure.h"
+#include "identity.h"
 #include "sdl_handles.h"
 
 namespace gladewend {
 
 namespace {
 
-constexpr const char* CAPTION = "Glade Wend — 583 Software";
-constexpr int WINDOW_W = 1100, WINDOW_H = 640;  // pixels
-constexpr int WINDOW_X = 60, WINDOW_Y = 40;     // pixels from the desktop's top-left corner
 // How often the desktop's displays are read: a display that comes is covered within a second.
 constexpr Uint64 DISPLAY_POLL_MS = 500;
 
 WindowPtr checked(SDL_Window* window) {
   if (!window) sdl_failure("cannot open the display");
-  SDL_SetWindowTitle(window, CAPTION);
+  SDL_SetWindowTitle(window, CAPTION.c_str());
   return WindowPtr(window);
 }
 
@@ -34,16 +33,16 @@ bool sdl_knows(const DisplayRect& rect) {
 // after SDL started gets a borderless window of its exact rectangle, kept above the others.
 SDL_Window* window_on(const DisplayRect& r) {
   const Uint32 flags = SDL_WINDOW_BORDERLESS | (sdl_knows(r) ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_ALWAYS_ON_TOP);
-  return SDL_CreateWindow(CAPTION, r.x, r.y, r.w, r.h, flags);
+  return SDL_CreateWindow(CAPTION.c_str(), r.x, r.y, r.w, r.h, flags);
 }
 
 }  // namespace
 
 SaverWindows::SaverWindows(bool windowed) : windowed_(windowed) {
   if (windowed) {
-    setenv("SDL_VIDEO_WINDOW_POS", "60,40", 1);
-    shown_.push_back({next_id_++, {WINDOW_X, WINDOW_Y, WINDOW_W, WINDOW_H},
-                      checked(SDL_CreateWindow(CAPTION, WINDOW_X, WINDOW_Y, WINDOW_W, WINDOW_H, 0))});
+    const DisplayRect& r = WINDOWED;
+    setenv("SDL_VIDEO_WINDOW_POS", (std::to_string(r.x) + "," + std::to_string(r.y)).c_str(), 1);
+    shown_.push_back({next_id_++, r, checked(SDL_CreateWindow(CAPTION.c_str(), r.x, r.y, r.w, r.h, 0))});
     return;
   }
   std::vector<DisplayRect> displays = desktop_.now();
@@ -57,15 +56,14 @@ void SaverWindows::open(const DisplayRect& rect) {
   // A window that cannot be opened now is tried again at the next look at the displays; the
   // other monitors ride on meanwhile.
   if (SDL_Window* window = window_on(rect)) {
-    SDL_SetWindowTitle(window, CAPTION);
+    SDL_SetWindowTitle(window, CAPTION.c_str());
     shown_.push_back({next_id_++, rect, WindowPtr(window)});
   }
 }
 
-std::vector<RideScreen> SaverWindows::screens() const {
-  std::vector<RideScreen> out;
-  for (const Shown& s : shown_) out.push_back({s.id, window_surface(s.window.get())});
-  return out;
+void SaverWindows::screens(std::vector<RideScreen>& list) const {
+  list.clear();
+  for (const Shown& s : shown_) list.push_back({s.id, window_surface(s.window.get())});
 }
 
 void SaverWindows::present() const {

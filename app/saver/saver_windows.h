@@ -19,7 +19,8 @@ class SaverWindows {
   // Opens the windows. Needs SDL's video system started.
   explicit SaverWindows(bool windowed);
 
-  std::vector<RideScreen> screens() const;
+  // The windows' surfaces, into `list` (emptied first).
+  void screens(std::vector<RideScreen>& list) const;
   void present() const;
   // The X window ids of the windows, in the order of `screens`; none off X.
   std::vector<unsigned long> x_windows() const;

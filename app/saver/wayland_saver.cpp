@@ -12,10 +12,10 @@ int run_wayland_saver(std::unique_ptr<WaylandConnection> connection, bool window
   DismissalWatch watch;
   ride({
       .screens =
-          [&] {
-            std::vector<RideScreen> out;
-            for (const WaylandScreen& s : desktop.screens()) out.push_back({s.id, s.surface, s.may_draw});
-            return out;
+          [&](std::vector<RideScreen>& list) {
+            list.clear();
+            for (const WaylandScreen& s : desktop.screens()) list.push_back({s.id, s.surface, s.may_draw});
+            return true;
           },
       .keep_running =
           [&](double since_start) {
@@ -23,7 +23,11 @@ int run_wayland_saver(std::unique_ptr<WaylandConnection> connection, bool window
             for (const InputEvent& e : desktop.take_input()) watch.handle(e, since_start);
             return watch.running && !stop_requested();
           },
-      .present = [&] { desktop.present(); },
+      .present =
+          [&] {
+            desktop.present();
+            return true;
+          },
       .plate = &plate,
   });
   return 0;

@@ -6,7 +6,7 @@
 
 namespace gladewend {
 
-// The sun veil: the colour the shaft washes the view toward, and its opacity at full strength.
+// The sun veil: the color the shaft washes the view toward, and its opacity at full strength.
 struct Rgb {
   std::uint8_t r, g, b;
 };

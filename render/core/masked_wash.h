@@ -13,7 +13,7 @@ struct WashMask {
 };
 
 // Washes under the mask with its top-left corner at (left, top) of the width × height
-// rectangle, clipped to it. `glow` is the colour as one 4-byte pixel in the rectangle's format.
+// rectangle, clipped to it. `glow` is the color as one 4-byte pixel in the rectangle's format.
 void apply_masked_wash(std::uint8_t* data, int width, int height, std::ptrdiff_t stride, const WashMask& mask,
                        int left, int top, std::uint32_t glow, int opacity);
 

@@ -14,6 +14,7 @@ struct Mote {
 };
 
 inline constexpr int MOTE_COUNT = 42;
+inline constexpr int GLOW_SPRITES = 3;  // small, middle and large glow
 
 // The outer radius in screen pixels: 0.29 of the screen's diagonal plus 40.
 double mote_max_radius(int w, int h);
@@ -31,7 +32,7 @@ std::mt19937_64& default_generator();
 // What one frame does with one mote.
 struct MoteFrame {
   double fx, fy;  // the vanishing point on screen
-  double speed;   // 1 outside the sun shaft, up to 1.6 at its peak
+  double speed;   // 1 outside the sun shaft, up to 1.6 at its peak (mote_speed)
   double dt;      // frame delta, s
   double maxr;
   int w, h;       // screen pixels
@@ -39,7 +40,7 @@ struct MoteFrame {
 
 struct MoteDraw {
   bool visible;
-  int sprite;   // 0, 1 or 2: small, middle, large glow
+  int sprite;   // 0 to GLOW_SPRITES − 1: small, middle, large glow
   int opacity;  // overall opacity of the blend, 0..39 of 255
   int x, y;     // where the sprite's centre lands, truncated toward zero
 };

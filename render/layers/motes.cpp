@@ -11,9 +11,9 @@ namespace {
 
 constexpr SDL_Color MOTE_COLOR{255, 246, 218, 255};  // pale warm white
 constexpr double MOTE_PEAK_ALPHA = 120;
-constexpr double SPRITE_RADII[3] = {2, 3, 5};  // pixels
+constexpr double SPRITE_RADII[GLOW_SPRITES] = {2, 3, 5};  // pixels
 
-// The sprite's alphas, row by row: all that the blend needs besides the one colour.
+// The sprite's alphas, row by row: all that the masked wash needs besides the one color.
 std::vector<std::uint8_t> alpha_plane(SDL_Surface* sprite) {
   std::vector<std::uint8_t> alpha;
   alpha.reserve(static_cast<std::size_t>(sprite->w) * sprite->h);
@@ -30,7 +30,7 @@ std::vector<std::uint8_t> alpha_plane(SDL_Surface* sprite) {
 }  // namespace
 
 Motes::Motes(int w_, int h_) : w(w_), h(h_), maxr(mote_max_radius(w_, h_)) {
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < GLOW_SPRITES; ++i) {
     sprites[i] = soft_disc(SPRITE_RADII[i], MOTE_COLOR, MOTE_PEAK_ALPHA);
     masks_[i] = alpha_plane(sprites[i].get());
   }
@@ -42,16 +42,17 @@ void Motes::step(SDL_Surface* screen, const RidePlate& plate, double dt, double 
   const MoteFrame frame{focus.x, focus.y, mote_speed(veil), dt, maxr, w, h};
   for (Mote& m : motes) {
     const MoteDraw d = advance_mote(m, frame, default_generator());
-    if (d.visible) blend(screen, d);
+    if (d.visible) draw_glow(screen, d);
   }
 }
 
-void Motes::blend(SDL_Surface* screen, const MoteDraw& d) {
+void Motes::draw_glow(SDL_Surface* screen, const MoteDraw& d) {
   if (d.opacity <= 0) return;  // an opacity of 0 leaves every pixel as it was
   SDL_Surface* sprite = sprites[d.sprite].get();
   SDL_Rect at{d.x - sprite->w / 2, d.y - sprite->h / 2, sprite->w, sprite->h};
   if (screen->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(screen)) {
-    // Our own rounding: SDL's truncating blend darkens by one under the faintest rings.
+    // Washed in with our own rounding: SDL's truncating blend darkens by one under the faintest
+    // rings.
     const WashMask mask{masks_[d.sprite].data(), sprite->w};
     apply_masked_wash(static_cast<std::uint8_t*>(screen->pixels), screen->w, screen->h, screen->pitch, mask, at.x,
                       at.y, SDL_MapRGB(screen->format, MOTE_COLOR.r, MOTE_COLOR.g, MOTE_COLOR.b), d.opacity);

@@ -17,18 +17,19 @@ class Motes {
  public:
   int w, h;                          // screen pixels
   double maxr;                       // outer radius, screen pixels
-  std::array<SurfacePtr, 3> sprites;  // radii 2, 3 and 5
+  std::array<SurfacePtr, GLOW_SPRITES> sprites;  // radii 2, 3 and 5
   std::vector<Mote> motes;
 
   Motes(int w, int h);
 
-  // Moves every mote by `dt` seconds (faster under a strong veil) and blends the visible ones.
+  // Moves every mote by `dt` seconds (faster under a strong veil) and draws the visible ones.
   void step(SDL_Surface* screen, const RidePlate& plate, double dt, double veil);
 
  private:
-  std::array<std::vector<std::uint8_t>, 3> masks_;  // each sprite's alphas, for our own blend
+  std::array<std::vector<std::uint8_t>, GLOW_SPRITES> masks_;  // each sprite's alphas, for the masked wash
 
-  void blend(SDL_Surface* screen, const MoteDraw& d);
+  // The mote's glow, washed in (masked_wash.h) on 4-byte screens, else blended by SDL.
+  void draw_glow(SDL_Surface* screen, const MoteDraw& d);
 };
 
 }  // namespace gladewend

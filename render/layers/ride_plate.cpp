@@ -20,8 +20,7 @@ RidePlate::RidePlate(const SharedPlate& plate, int w_, int h_, Uint32 screen_for
   ph = img->h;
   w = w_;
   h = h_;
-  fit_ = Fit::cover(pw, ph, w, h);
-  s = fit_.s;
+  s = Fit::cover(pw, ph, w, h).s;
   crop = Crop{0, 0, pw, ph};
 
   veil = make_surface(w, h, format, "sun veil");
@@ -40,7 +39,7 @@ PixelRect RidePlate::crop_pixels() const {
 }
 
 ViewImage RidePlate::_view(double z, double t, SDL_Surface* into, int veil_opacity) {
-  crop = view_crop(fit_, z, t);
+  crop = view_crop(fit(), z, t);
   if (!into) {
     if (crop.cw == w && crop.ch == h) return ViewImage{img.get(), SDL_Rect{crop.cx, crop.cy, w, h}};
     if (!view_buf_) {
@@ -61,7 +60,7 @@ bool RidePlate::same_format(const SDL_Surface* screen) const {
          !SDL_MUSTLOCK(screen);
 }
 
-ScreenPoint RidePlate::to_screen(double nx, double ny) const { return plate_to_screen(fit_, crop, nx, ny); }
+ScreenPoint RidePlate::to_screen(double nx, double ny) const { return plate_to_screen(fit(), crop, nx, ny); }
 
 ScreenPoint RidePlate::focus() const { return to_screen(VP.x, VP.y); }
 

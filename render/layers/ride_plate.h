@@ -25,7 +25,7 @@ class RidePlate {
   int w, h;        // screen pixels
   double s;        // screen pixels per plate pixel at zoom 1
   Crop crop;       // the rectangle of the plate shown by the most recent view
-  SurfacePtr veil;  // w × h of the veil colour; never altered after construction
+  SurfacePtr veil;  // w × h of the veil color; never altered after construction
 
   // `screen_format` is the screen surface's pixel format, which the plate is converted to once.
   // Throws a Failure ("plate.png not found beside the program") when no plate is found beside it.
@@ -36,7 +36,7 @@ class RidePlate {
 
   Bob _bob(double t) const;
   // The view at zoom z for time t. Given `into` (a w × h surface in the plate's format, such as
-  // the screen), the view is drawn there, scaled or copied, and washed toward the veil's colour
+  // the screen), the view is drawn there, scaled or copied, and washed toward the veil's color
   // at `veil_opacity` (0 to 255) as its rows are written. Without it, a crop of the screen's size
   // is the plate itself, and a scaled view goes unwashed into a buffer the layer keeps.
   ViewImage _view(double z, double t, SDL_Surface* into = nullptr, int veil_opacity = 0);
@@ -48,11 +48,11 @@ class RidePlate {
 
  private:
   friend struct RidePlateInstructionSet;  // lets bench/frame_hashes.cpp pin the scaler
-  Fit fit_;
   SmoothScaler scaler_;
   SurfacePtr view_buf_;  // reused every scaled frame, so steady frames allocate nothing
-  std::uint8_t veil_bytes_[4];  // the veil's colour as one pixel in the plate's format
+  std::uint8_t veil_bytes_[4];  // the veil's color as one pixel in the plate's format
 
+  Fit fit() const { return Fit{pw, ph, w, h, s}; }
   PixelRect crop_pixels() const;  // the crop, read in place in the plate
   bool same_format(const SDL_Surface* screen) const;
   void blend_veil(SDL_Surface* screen, int opacity);

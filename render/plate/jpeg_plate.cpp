@@ -56,7 +56,7 @@ void on_progress(j_common_ptr c) {
   }
 }
 
-// The libjpeg order that lays the colours out as `order` does on this machine, if there is one.
+// The libjpeg order that lays the colors out as `order` does on this machine, if there is one.
 bool direct_space(PixelOrder order, J_COLOR_SPACE& space) {
   int at[3];
   int i = 0;

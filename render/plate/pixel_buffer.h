@@ -31,7 +31,7 @@ class PixelBuffer {
   std::uint8_t* base_ = nullptr;  // the mapping itself; data_ may start later in it
 };
 
-// Where the colours go in one 32-bit pixel of the screen's format, read as a native word; the
+// Where the colors go in one 32-bit pixel of the screen's format, read as a native word; the
 // bits outside them are left 0.
 struct PixelOrder {
   int r_shift, g_shift, b_shift;  // bits

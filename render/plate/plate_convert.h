@@ -18,7 +18,7 @@ using SharedPlate = std::shared_ptr<SDL_Surface>;
 // The 32-bit format without alpha that the plate and the view use for a given screen format.
 Uint32 view_format_for(Uint32 screen_format);
 
-// Where the colours of a 32-bit pixel in `format` (without alpha) lie, for the decoders.
+// Where the colors of a 32-bit pixel in `format` (without alpha) lie, for the decoders.
 PixelOrder pixel_order_for(Uint32 format);
 
 // The view format a plate is decoded in before any screen is known: the X desktop's usual one.

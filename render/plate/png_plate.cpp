@@ -55,8 +55,8 @@ bool crc_holds(Bytes file, const Chunk& c) {
 bool critical(const Chunk& c) { return !(c.type[0] & 0x20); }
 bool is(const Chunk& c, const char* type) { return std::memcmp(c.type, type, 4) == 0; }
 
-bool valid_depth(int colour, int depth) {
-  switch (colour) {
+bool valid_depth(int color, int depth) {
+  switch (color) {
     case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
     case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
     case 2:
@@ -66,8 +66,8 @@ bool valid_depth(int colour, int depth) {
   return false;
 }
 
-int channels(int colour) {
-  switch (colour) {
+int channels(int color) {
+  switch (color) {
     case 2: return 3;
     case 4: return 2;
     case 6: return 4;
@@ -88,8 +88,8 @@ PngHeaderRead read_png_header(Bytes file) {
   PngHeader& h = out.header;
   h = {be32(p), be32(p + 4), p[8], p[9], p[12] == 1};
   if (h.w == 0 || h.h == 0 || h.w > MAX_CHUNK || h.h > MAX_CHUNK) out.why = "IHDR: invalid image size";
-  else if (!valid_depth(h.colour, h.depth))
-    out.why = "IHDR: invalid bit depth " + std::to_string(h.depth) + " for colour type " + std::to_string(h.colour);
+  else if (!valid_depth(h.color, h.depth))
+    out.why = "IHDR: invalid bit depth " + std::to_string(h.depth) + " for color type " + std::to_string(h.color);
   else if (p[10] != 0) out.why = "IHDR: unknown compression method";
   else if (p[11] != 0) out.why = "IHDR: unknown filter method";
   else if (p[12] > 1) out.why = "IHDR: unknown interlace method";
@@ -172,7 +172,7 @@ class RowWriter {
   RowWriter(const PngHeader& h, PixelOrder order, Bytes palette) : h_(h), order_(order) {
     // Grey levels and palette entries as finished pixels; an index past the palette is black.
     for (int i = 0; i < 256; ++i) table_[i] = order.pixel(i, i, i);
-    if (h.colour == 3) {
+    if (h.color == 3) {
       for (int i = 0; i < 256; ++i) table_[i] = 0;
       for (std::size_t i = 0; i < palette.size() / 3; ++i)
         table_[i] = order.pixel(palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]);
@@ -181,7 +181,7 @@ class RowWriter {
 
   void operator()(const std::uint8_t* s, std::uint32_t w, std::uint32_t* out) const {
     const PixelOrder o = order_;
-    switch (h_.colour * 100 + h_.depth) {
+    switch (h_.color * 100 + h_.depth) {
       case 208: return each(w, out, [&](std::uint32_t i) { return o.pixel(s[3 * i], s[3 * i + 1], s[3 * i + 2]); });
       case 608: return each(w, out, [&](std::uint32_t i) { return o.pixel(s[4 * i], s[4 * i + 1], s[4 * i + 2]); });
       case 216:
@@ -210,7 +210,7 @@ class RowWriter {
   // 1, 2 or 4 bits a pixel, the leftmost pixel in the high bits; grey levels stretched to 8 bits.
   void packed(const std::uint8_t* s, std::uint32_t w, std::uint32_t* out) const {
     const int d = h_.depth, per_byte = 8 / d, mask = (1 << d) - 1;
-    const int stretch = h_.colour == 3 ? 1 : 255 / mask;
+    const int stretch = h_.color == 3 ? 1 : 255 / mask;
     for (std::uint32_t i = 0; i < w; ++i) {
       const int v = (s[i / per_byte] >> (8 - d - d * int(i % per_byte))) & mask;
       out[i] = table_[v * stretch];
@@ -260,7 +260,7 @@ ImageData gather(std::span<std::uint8_t> file, const PngHeader& h) {
     }
   }
   if (!seen_data) refuse("the file has no image data (IDAT)");
-  if (h.colour == 3 && out.palette_bytes == 0) refuse("the palette (PLTE) is missing");
+  if (h.color == 3 && out.palette_bytes == 0) refuse("the palette (PLTE) is missing");
   out.compressed = file.first(gathered);
   return out;
 }
@@ -292,7 +292,7 @@ PlatePixels decode_png_plate(std::span<std::uint8_t> file, PixelOrder order, con
   const ImageData data = gather(file, h);
   const RowWriter write_row(h, order, Bytes(data.palette, data.palette_bytes));
 
-  const int bits = h.depth * channels(h.colour);
+  const int bits = h.depth * channels(h.color);
   const int bpp = std::max(1, bits / 8);
   const std::vector<Pass> passes = passes_of(h);
   std::size_t raw_size = 0;

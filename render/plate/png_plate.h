@@ -2,7 +2,7 @@
 // The plate's own format, decoded in one pass: the chunks walked once (critical ones checked
 // against their CRCs, ancillary ones skipped unread), the image data inflated whole by
 // libdeflate, the row filters undone in place and each row written straight into the screen's
-// pixel format. Colours are taken as stored: no gamma or colour profile is applied, alpha and
+// pixel format. Colors are taken as stored: no gamma or color profile is applied, alpha and
 // transparency are dropped, 16-bit samples are rounded to 8 bits. No SDL here.
 #include <atomic>
 #include <cstdint>
@@ -16,7 +16,7 @@ namespace gladewend {
 struct PngHeader {
   std::uint32_t w, h;     // pixels
   int depth;              // bits per sample
-  int colour;             // PNG colour type: 0 grey, 2 RGB, 3 palette, 4 grey + alpha, 6 RGBA
+  int color;             // PNG color type: 0 grey, 2 RGB, 3 palette, 4 grey + alpha, 6 RGBA
   bool interlaced;        // Adam7
 };
 

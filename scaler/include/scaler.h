@@ -40,6 +40,10 @@ struct PixelTarget {
   std::ptrdiff_t stride;
 };
 
+// The byte (0..3) of a 4-byte pixel in memory that holds channel `mask` (of the pixel read as
+// a native 32-bit value).
+int channel_byte(std::uint32_t mask, bool little_endian);
+
 // The one byte of a 4-byte pixel that none of the channel masks (of the pixel read as a
 // native 32-bit value) covers, or −1 where every byte is a channel or more than one is free.
 int padding_byte(std::uint32_t channel_masks, bool little_endian);
@@ -56,7 +60,7 @@ class SmoothScaler {
   // the sizes are equal.
   void scale(const PixelRect& src, const PixelTarget& dst, const Wash* wash = nullptr);
 
-  // Declares byte `byte` (0..3) of every pixel padding that carries no colour, as in formats
+  // Declares byte `byte` (0..3) of every pixel padding that carries no color, as in formats
   // such as XRGB8888; any other value (−1, the default) makes all four bytes channels. The
   // scaler may then skip the padding: the output's padding byte is 255 or the padding scaled.
   void set_padding(int byte);

@@ -30,11 +30,11 @@ inline constexpr int RING_FRACTION = 7;  // bits
 inline constexpr int COLUMN_ROWS = 8;    // the most rows one column pass takes (measured: 8 beat 4)
 
 // A Wash in the form the row kernels apply it: byte b of channel c becomes
-// floor((b · keep + add[c]) / 255), which is round((alpha · colour[c] + keep · b) / 255); the
+// floor((b · keep + add[c]) / 255), which is round((opacity · color[c] + keep · b) / 255); the
 // dividend stays below 65536, and for such an x, floor(x / 255) = (x · 0x8081) >> 23.
 struct WashTerms {
-  std::uint16_t keep;    // 255 − alpha
-  std::uint16_t add[4];  // alpha · colour[c] + 127
+  std::uint16_t keep;    // 255 − opacity
+  std::uint16_t add[4];  // opacity · color[c] + 127
 };
 
 struct ColumnKernel {
@@ -83,7 +83,7 @@ struct RowsFirstKernel {
 };
 
 // Both passes in one, for pixels with a padding byte, a batch of COLUMN_ROWS source rows at a
-// time: the batch's colour bytes are resampled across group by group into a block of rows small
+// time: the batch's color bytes are resampled across group by group into a block of rows small
 // enough for L1, and the output rows that the batch completes are mixed from that block at once,
 // so no ring of rows goes out to L2 and back.
 // Per group, the last `carried` resampled rows of a batch are kept for the output rows that
@@ -108,7 +108,7 @@ struct OnePassKernel {
   Isa isa;
   int column_bits, row_bits;
   int max_count;  // the most rows an output row mixes: the carried rows and one
-  // Lays out `taps` in `table`, for pixels whose byte `padding` (0..3) carries no colour;
+  // Lays out `taps` in `table`, for pixels whose byte `padding` (0..3) carries no color;
   // false when this kernel cannot take them. Writes 255 into the padding byte.
   bool (*prepare)(const AxisTaps& taps, int padding, ColumnTable& table);
   void (*run)(const ColumnTable& table, const OnePassBatch& batch);

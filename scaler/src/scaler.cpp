@@ -64,14 +64,14 @@ namespace {
 
 // Washes one output row that is already written and still in the caches.
 void wash_row(std::uint8_t* row, int width, const Wash& wash) {
-  std::uint32_t colour;
-  std::memcpy(&colour, wash.colour, 4);
-  apply_wash(row, width, 1, 0, colour, wash.alpha);
+  std::uint32_t color;
+  std::memcpy(&color, wash.color, 4);
+  apply_wash(row, width, 1, 0, color, wash.opacity);
 }
 
 scaler_detail::WashTerms wash_terms(const Wash& wash) {
-  scaler_detail::WashTerms terms{static_cast<std::uint16_t>(255 - wash.alpha), {}};
-  for (int c = 0; c < 4; ++c) terms.add[c] = static_cast<std::uint16_t>(wash.alpha * wash.colour[c] + 127);
+  scaler_detail::WashTerms terms{static_cast<std::uint16_t>(255 - wash.opacity), {}};
+  for (int c = 0; c < 4; ++c) terms.add[c] = static_cast<std::uint16_t>(wash.opacity * wash.color[c] + 127);
   return terms;
 }
 
@@ -81,7 +81,7 @@ void SmoothScaler::scale(const PixelRect& src, const PixelTarget& dst, const Was
   if (src.data == nullptr || dst.data == nullptr || src.width < 1 || src.height < 1 || dst.width < 1 ||
       dst.height < 1)
     return;
-  if (wash != nullptr && (wash->alpha < 1 || wash->alpha > 255)) wash = nullptr;
+  if (wash != nullptr && (wash->opacity < 1 || wash->opacity > 255)) wash = nullptr;
   if (src.width == dst.width && src.height == dst.height) {
     for (int y = 0; y < dst.height; ++y) {
       std::uint8_t* row = dst.data + y * dst.stride;
@@ -103,12 +103,25 @@ SmoothScaler::SmoothScaler(SmoothScaler&&) noexcept = default;
 SmoothScaler& SmoothScaler::operator=(SmoothScaler&&) noexcept = default;
 SmoothScaler::~SmoothScaler() = default;
 
+namespace {
+
+// The byte in memory of a native 32-bit pixel that holds bit `bit` of its value.
+int byte_of_bit(int bit, bool little_endian) { return little_endian ? bit / 8 : 3 - bit / 8; }
+
+}  // namespace
+
+int channel_byte(std::uint32_t mask, bool little_endian) {
+  int bit = 0;
+  while (bit < 32 && !((mask >> bit) & 1)) ++bit;
+  return byte_of_bit(bit, little_endian);
+}
+
 int padding_byte(std::uint32_t channel_masks, bool little_endian) {
   int free = -1;
   for (int bit = 0; bit < 32; bit += 8) {
     if ((channel_masks >> bit) & 0xFF) continue;
     if (free >= 0) return -1;
-    free = little_endian ? bit / 8 : 3 - bit / 8;
+    free = byte_of_bit(bit, little_endian);
   }
   return free;
 }

@@ -191,7 +191,7 @@ case_corrupt_plate_one_line() {
   return 0
 }
 
-# The kinds of plates that load still load: every PNG colour type and depth, interlaced, and
+# The kinds of plates that load still load: every PNG color type and depth, interlaced, and
 # JPEG, progressive and grey too.
 case_plate_formats() {
   command -v convert >/dev/null || { echo "SKIP: ImageMagick's convert is missing"; exit $SKIP; }

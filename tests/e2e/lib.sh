@@ -66,7 +66,7 @@ expect_running() {
 }
 
 # Whether a picture's standard deviation $1 (from pngstat) is that of a picture, not of one
-# flat colour.
+# flat color.
 is_picture() { awk -v sd="$1" 'BEGIN { exit !(sd > 10) }'; }
 
 # Screenshots the root window (or the window $2) into $1; true when it shows a picture.

@@ -1,5 +1,5 @@
 // Writes a small PNG whose header declares any size, for the hostile-plate tests:
-//   make_png FILE W H DEPTH COLOUR_TYPE [ROWS [TEXTS]]
+//   make_png FILE W H DEPTH COLOR_TYPE [ROWS [TEXTS]]
 // IHDR as given, then TEXTS compressed text chunks (zTXt) of 1 MiB each once inflated, then one
 // IDAT holding ROWS rows of zeros (none when 0 or left out), then IEND;
 // every chunk with a correct CRC, so a decoder goes as far as the header takes it.
@@ -29,17 +29,17 @@ void chunk(std::vector<unsigned char>& out, const char* type, const std::vector<
 
 int main(int argc, char** argv) {
   if (argc < 6 || argc > 8) {
-    std::fprintf(stderr, "usage: make_png FILE W H DEPTH COLOUR_TYPE [ROWS [TEXTS]]\n");
+    std::fprintf(stderr, "usage: make_png FILE W H DEPTH COLOR_TYPE [ROWS [TEXTS]]\n");
     return 2;
   }
   const std::uint32_t w = std::strtoul(argv[2], nullptr, 10), h = std::strtoul(argv[3], nullptr, 10);
-  const int depth = std::atoi(argv[4]), colour = std::atoi(argv[5]);
+  const int depth = std::atoi(argv[4]), color = std::atoi(argv[5]);
   const unsigned long rows = argc >= 7 ? std::strtoul(argv[6], nullptr, 10) : 0;
   const unsigned long texts = argc == 8 ? std::strtoul(argv[7], nullptr, 10) : 0;
   std::vector<unsigned char> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, ihdr;
   put32(ihdr, w);
   put32(ihdr, h);
-  for (int v : {depth, colour, 0, 0, 0}) ihdr.push_back(static_cast<unsigned char>(v));
+  for (int v : {depth, color, 0, 0, 0}) ihdr.push_back(static_cast<unsigned char>(v));
   chunk(png, "IHDR", ihdr);
   if (texts) {
     const std::vector<unsigned char> text(1 << 20, 'a');
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   }
   if (rows) {
     const int channels[] = {1, 0, 3, 1, 2, 0, 4};
-    const std::size_t row = 1 + (std::size_t{w} * channels[colour] * depth + 7) / 8;
+    const std::size_t row = 1 + (std::size_t{w} * channels[color] * depth + 7) / 8;
     std::vector<unsigned char> raw(row * rows, 0);
     uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
     std::vector<unsigned char> packed(packed_size);

@@ -57,8 +57,11 @@ case_click() {
   expect_exit 0 30
 }
 
+# The guard against the first motions runs from the first frame, which on a loaded machine comes
+# well after the window: the moves wait for the picture.
 case_move_7() {
   start_windowed
+  wait_picture "$WORK/window.png" "$WID"
   sleep 1.5
   xdotool mousemove_relative -- 1 0   # the first motion after the guard sets the reference
   sleep 0.5
@@ -69,6 +72,7 @@ case_move_7() {
 
 case_move_6() {
   start_windowed
+  wait_picture "$WORK/window.png" "$WID"
   sleep 1.5
   xdotool mousemove_relative -- 0 1
   sleep 0.5
@@ -87,7 +91,7 @@ case_close() {
 }
 
 case_fullscreen() {
-  # A flat plate of known colour: the screen must show exactly that colour everywhere.
+  # A flat plate of known color: the screen must show exactly that color everywhere.
   start_x
   local prog
   prog=$(copy_program "$WORK/app" "$FLAT_PLATE")
@@ -99,12 +103,12 @@ case_fullscreen() {
   grep -q "Height: 1024$" <<<"$info" || fail "full screen height: $info"
   sleep 1
   "$XPROBE" shot "$WORK/root.png" || fail "screenshot"
-  # Every pixel is the plate's colour, but for the few that a faint mote brightens.
+  # Every pixel is the plate's color, but for the few that a faint mote brightens.
   read -r exact below total < <("$PNGSTAT" "$WORK/root.png" near 40 90 30 0)
   read -r faint below_faint _ < <("$PNGSTAT" "$WORK/root.png" near 40 90 30 20)
   [ "$total" -eq $((1280 * 1024)) ] || fail "screenshot has $total pixels"
-  [ "$below" -eq 0 ] && [ "$faint" -eq "$total" ] || fail "pixels off the plate's colour: $((total - faint))"
-  [ $((exact * 100)) -ge $((total * 99)) ] || fail "only $exact of $total pixels are the plate's colour"
+  [ "$below" -eq 0 ] && [ "$faint" -eq "$total" ] || fail "pixels off the plate's color: $((total - faint))"
+  [ $((exact * 100)) -ge $((total * 99)) ] || fail "only $exact of $total pixels are the plate's color"
   xdotool key q
   expect_exit 0 30
 }

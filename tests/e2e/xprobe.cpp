@@ -101,7 +101,7 @@ volatile std::sig_atomic_t stop = 0;
 void request_stop(int) { stop = 1; }
 
 Window map_window(Display* d, unsigned w, unsigned h) {
-  const unsigned long magenta = 0xFF00FF;  // a colour the painting never shows
+  const unsigned long magenta = 0xFF00FF;  // a color the painting never shows
   Window win = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, w, h, 0, 0, magenta);
   // Only one client may take button presses on a window: a hack that asked too would fail.
   XSelectInput(d, win, KeyPressMask | ButtonPressMask | PointerMotionMask | StructureNotifyMask);

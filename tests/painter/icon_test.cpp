@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +12,7 @@
 #include "painter.h"
 #include "png_io.h"
 #include "run.h"
+#include "temp_dir.h"
 
 namespace painter {
 namespace {
@@ -102,19 +101,13 @@ TEST(PainterIconResample, EnlargesATinyPlateWithoutReadingOutside) {
 
 class PainterIconFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("painter_icon_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  gladewend::testing::TempDir tmp_;
+  const std::filesystem::path& dir_ = tmp_.path();
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
   static std::string bytes(const std::string& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  std::filesystem::path dir_;
 };
 
 // From a plate file or from the painting itself: a square 8-bit RGB PNG of the asked size, the
@@ -128,10 +121,10 @@ TEST_F(PainterIconFiles, WritesASquareRgbIconOfTheAskedSizeDeterministically) {
     ASSERT_EQ(run({"--icon", std::to_string(size), "--from", path("plate.png"), "-o", a}, out, err), 0) << err.str();
     ASSERT_EQ(run({"--icon", std::to_string(size), "--from", path("plate.png"), "-o", b}, out, err), 0) << err.str();
     std::string error;
-    int colour_type = -1, bit_depth = -1;
-    const Picture icon = read_png(a, error, &colour_type, &bit_depth);
+    int color_type = -1, bit_depth = -1;
+    const Picture icon = read_png(a, error, &color_type, &bit_depth);
     ASSERT_EQ(error, "");
-    EXPECT_EQ(colour_type, PNG_COLOR_TYPE_RGB);
+    EXPECT_EQ(color_type, PNG_COLOR_TYPE_RGB);
     EXPECT_EQ(bit_depth, 8);
     EXPECT_EQ(icon.w, size);
     EXPECT_EQ(icon.h, size);

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -10,6 +8,7 @@
 #include "painter.h"
 #include "png_io.h"
 #include "run.h"
+#include "temp_dir.h"
 
 namespace painter {
 namespace {
@@ -17,15 +16,9 @@ namespace {
 // A fresh directory per test, removed afterwards.
 class PainterFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("painter_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  gladewend::testing::TempDir tmp_;
+  const std::filesystem::path& dir_ = tmp_.path();
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
-  std::filesystem::path dir_;
 };
 
 TEST(Painting, SameSeedAndSizeGiveTheSamePixels) {
@@ -79,10 +72,10 @@ TEST_F(PainterFiles, WritesAnOpaqueRgbPngOfTheAskedSize) {
   ASSERT_EQ(run({"-o", path("plate.png"), "--size", "160x120"}, out, err), 0) << err.str();
   EXPECT_EQ(err.str(), "");
   std::string error;
-  int colour_type = -1, bit_depth = -1;
-  const Picture back = read_png(path("plate.png"), error, &colour_type, &bit_depth);
+  int color_type = -1, bit_depth = -1;
+  const Picture back = read_png(path("plate.png"), error, &color_type, &bit_depth);
   ASSERT_EQ(error, "");
-  EXPECT_EQ(colour_type, PNG_COLOR_TYPE_RGB);
+  EXPECT_EQ(color_type, PNG_COLOR_TYPE_RGB);
   EXPECT_EQ(bit_depth, 8);
   EXPECT_EQ(back.w, 160);
   EXPECT_EQ(back.h, 120);

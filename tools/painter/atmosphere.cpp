@@ -17,13 +17,13 @@ void paint_atmosphere(Scene& s, const View& v) {
       // Haze: blue-grey in the wood, warm cream close to the sunlit opening.
       const Rgb haze = mix(rgb8(252, 236, 196), rgb8(150, 172, 184), smoothstep(0.03, 0.3, r));
       const double thick = 1.0 - std::exp(-z / 75.0);
-      Rgb c = mix(s.colour.at(px, py), haze, 0.85 * thick);
+      Rgb c = mix(s.color.at(px, py), haze, 0.85 * thick);
       const double angle = std::atan2(dy, dx);
       const double shafts = smoothstep(0.0, 0.6, noise2(77, angle * 5.0, 0.3)) * smoothstep(0.05, 0.2, r) *
                             std::exp(-r / 0.45) * (dy < 0.25 ? 1.0 : 0.4);
       const double glow = 0.75 * std::exp(-(r * r) / (0.06 * 0.06)) + 0.28 * std::exp(-r / 0.16);
       c = c + rgb8(255, 236, 190) * (glow + 0.12 * shafts);
-      s.colour.at(px, py) = c;
+      s.color.at(px, py) = c;
     }
   }
 }

@@ -96,7 +96,7 @@ Sample shade_arch(const Forest& f, double x, double y, double z, double fp, doub
 
   Rgb gap;
   if (y > 3.5) {
-    gap = sky_colour(dx, dy);
+    gap = sky_color(dx, dy);
   } else {
     // Through the undergrowth: the misty deep wood with its own faint trunks.
     const double stripes = noise2(seed ^ 23, u * 1.3, 0.0);
@@ -113,7 +113,7 @@ Sample shade_arch(const Forest& f, double x, double y, double z, double fp, doub
 
 }  // namespace
 
-Rgb sky_colour(double dx, double dy) {
+Rgb sky_color(double dx, double dy) {
   const double r = std::hypot(dx, dy * 1.3);
   return mix(rgb8(255, 247, 222), rgb8(176, 204, 222), smoothstep(0.02, 0.6, r));
 }
@@ -127,7 +127,7 @@ Sample sample_environment(const Forest& f, double dx, double dy, double pixel) {
     Sample s;
     // The clearing: sunlit meadow below the horizon, bright haze above.
     s.c = dy > 0 ? mix(rgb8(255, 244, 206), rgb8(226, 214, 150), smoothstep(0.0, 0.05, dy))
-                 : sky_colour(dx, dy);
+                 : sky_color(dx, dy);
     s.region = OPENING;
     s.angle = static_cast<float>(std::atan2(dy, dx));
     s.detail = 0.3f;
@@ -146,7 +146,7 @@ void paint_environment(Scene& s, const View& v, const Forest& f) {
       const double dx = v.hx(px), dy = v.hy(py) - HORIZON;
       Sample smp = sample_environment(f, dx, dy, v.pixel());
       blend_trunks(f, dx, dy, v.pixel(), smp);
-      s.colour.at(px, py) = smp.c;
+      s.color.at(px, py) = smp.c;
       s.angle.at(px, py) = smp.angle;
       s.region.at(px, py) = smp.region;
       s.depth.at(px, py) = smp.depth;

@@ -74,7 +74,7 @@ void draw_frond(Scene& s, const View& v, const Frond& f, const Spot& at) {
       Spot lit = at;
       lit.light = f.light;
       c = weather(c, lit);
-      s.colour.at(x, y) = mix(s.colour.at(x, y), c, cover);
+      s.color.at(x, y) = mix(s.color.at(x, y), c, cover);
       if (cover > 0.5) {
         s.angle.at(x, y) = static_cast<float>(ang + PI / 2 * (0.5 - across));
         s.region.at(x, y) = PLANT;

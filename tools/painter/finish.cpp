@@ -19,7 +19,7 @@ float tone(float x) {
 }  // namespace
 
 Picture finish(const Canvas& canvas, uint64_t seed) {
-  const int w = canvas.colour.w, h = canvas.colour.h;
+  const int w = canvas.color.w, h = canvas.color.h;
   Picture pic{w, h, std::vector<uint8_t>(static_cast<std::size_t>(w) * h * 3)};
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
@@ -28,7 +28,7 @@ Picture finish(const Canvas& canvas, uint64_t seed) {
                                ? canvas.paint.at(x - 1, y - 1) - canvas.paint.at(x + 1, y + 1)
                                : 0.0f;
       const float light = 1.0f + 0.10f * relief;
-      const Rgb c = canvas.colour.at(x, y);
+      const Rgb c = canvas.color.at(x, y);
       // A hash dither of ±half a level breaks the bands in the smooth glow.
       const uint64_t hbits = hash2(seed ^ 0xD17Eull, x, y);
       const float dither = static_cast<float>(unit_from(hbits)) - 0.5f;

@@ -84,7 +84,7 @@ P2 hair_dir(double along) {
 
 // The side of the neck the hair lies on turns away from the eye, so the hair darkens toward
 // its ends; in a fleck of sun it glows warm along the strands that face the light.
-Rgb hair_colour(Rgb base, double along, double across, double gloss, double sun) {
+Rgb hair_color(Rgb base, double along, double across, double gloss, double sun) {
   const double streak = std::exp(-std::pow((across + 0.3) / 0.35, 2));
   const Rgb c = base * (1.0 - 0.35 * along) * (0.75 + 0.55 * sun);
   return c + rgb8(226, 164, 96) * (gloss * streak * (0.12 + 0.55 * sun) * (1.0 - 0.5 * along));
@@ -109,7 +109,7 @@ void paint_mane_mass(Scene& s, const View& v, uint64_t seed) {
     const double u = dot(p, dir), w = cross(dir, p);
     const double strands = fbm(seed ^ 51, u * 30, w * 600, 3);
     const Rgb base = mix(rgb8(18, 13, 11), rgb8(70, 46, 30), 0.5 + 0.5 * strands);
-    const Rgb c = hair_colour(base, along, strands, 0.5 + 0.5 * strands, near_sun(seed, p.x, p.y));
+    const Rgb c = hair_color(base, along, strands, 0.5 + 0.5 * strands, near_sun(seed, p.x, p.y));
     return Paint{c, static_cast<float>(std::atan2(dir.y, dir.x))};
   });
 }
@@ -142,7 +142,7 @@ void paint_lock(Scene& s, const View& v, const Lock& k, uint64_t seed) {
     const P2 at = k.pts[std::min(k.pts.size() - 1, static_cast<std::size_t>(along * (k.pts.size() - 1)))];
     const double sun = near_sun(seed, at.x, at.y);
     // Its lifted end is thin enough for the light from ahead to come through, warm.
-    const Rgb c = hair_colour(k.base, 0.7 * along, across, k.gloss, sun);
+    const Rgb c = hair_color(k.base, 0.7 * along, across, k.gloss, sun);
     return mix(c, rgb8(150, 96, 52) * (0.6 + 0.6 * sun), 0.6 * smoothstep(0.55, 1.0, along));
   });
 }
@@ -159,7 +159,7 @@ void paint_strays(Scene& s, const View& v, const Lock& k, uint64_t seed, Rng& rn
     const std::vector<P2> hair = bezier(root + n * (0.5 * a * k.width), bend + n * (0.8 * a * k.width), end, 12);
     const double w = k.width * rng.range(0.08, 0.14);
     draw_band(s, v, hair, w, 0.2 * w, MANE, HORSE_DEPTH - 0.11f, 0.85, [&](double along, double across) {
-      return hair_colour(k.base * 1.2, 0.7 * along, across, k.gloss, near_sun(seed, end.x, end.y));
+      return hair_color(k.base * 1.2, 0.7 * along, across, k.gloss, near_sun(seed, end.x, end.y));
     });
   }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Pixel grids. Colours are display (sRGB-encoded) values in [0, 1], kept as floats while painting.
+// Pixel grids. Colors are display (sRGB-encoded) values in [0, 1], kept as floats while painting.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -23,7 +23,7 @@ inline float dist2(Rgb a, Rgb b) {
   const Rgb d = a - b;
   return d.r * d.r + d.g * d.g + d.b * d.b;
 }
-// 8-bit literal colour, as painters' palettes are usually written down.
+// 8-bit literal color, as painters' palettes are usually written down.
 constexpr Rgb rgb8(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f}; }
 
 template <class T>

@@ -11,7 +11,7 @@ namespace painter {
 Picture paint(int width, int height, uint64_t seed, Stage stage) {
   Scene scene = render_scene(width, height, seed);
   if (stage == Stage::SCENE)  // flat paint: no relief to light
-    return finish(Canvas{std::move(scene.colour), Grid<float>(width, height, 0.5f)}, seed);
+    return finish(Canvas{std::move(scene.color), Grid<float>(width, height, 0.5f)}, seed);
   return finish(paint_strokes(scene, seed), seed);
 }
 

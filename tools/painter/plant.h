@@ -1,5 +1,5 @@
 #pragma once
-// Where a plant stands and what the air and the light do to its colour.
+// Where a plant stands and what the air and the light do to its color.
 #include <cmath>
 
 #include "image.h"
@@ -17,7 +17,7 @@ struct Spot {
 
 inline Spot place(double x, double z, double light) { return {{x / z, HORIZON + EYE / z}, 1.0 / z, x, z, light}; }
 
-// Haze and light on a plant's colour, as the air would do at its distance.
+// Haze and light on a plant's color, as the air would do at its distance.
 inline Rgb weather(Rgb c, const Spot& s) {
   const Rgb lit = c * rgb8(290, 270, 200) + rgb8(24, 18, 0);
   c = mix(c * 0.7, lit, 0.8 * s.light);

@@ -46,7 +46,7 @@ bool write_rows(std::FILE* f, const Picture& pic, png_bytepp rows, ErrorSink* si
   return true;
 }
 
-bool read_rows(std::FILE* f, Picture* pic, std::vector<png_bytep>* rows, int* colour_type,
+bool read_rows(std::FILE* f, Picture* pic, std::vector<png_bytep>* rows, int* color_type,
                int* bit_depth, ErrorSink* sink) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, sink, on_error, on_warning);
   if (!png) return false;
@@ -59,7 +59,7 @@ bool read_rows(std::FILE* f, Picture* pic, std::vector<png_bytep>* rows, int* co
   png_read_info(png, info);
   pic->w = static_cast<int>(png_get_image_width(png, info));
   pic->h = static_cast<int>(png_get_image_height(png, info));
-  *colour_type = png_get_color_type(png, info);
+  *color_type = png_get_color_type(png, info);
   *bit_depth = png_get_bit_depth(png, info);
   if (pic->w > MAX_READ_SIDE || pic->h > MAX_READ_SIDE) {
     std::snprintf(sink->text, sizeof sink->text, "%d x %d pixels is larger than %d on a side", pic->w, pic->h,
@@ -102,7 +102,7 @@ std::string write_png(const std::string& path, const Picture& pic) {
   return {};
 }
 
-Picture read_png(const std::string& path, std::string& error, int* colour_type, int* bit_depth) {
+Picture read_png(const std::string& path, std::string& error, int* color_type, int* bit_depth) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
     error = "cannot read " + path + ": " + std::strerror(errno);
@@ -114,7 +114,7 @@ Picture read_png(const std::string& path, std::string& error, int* colour_type, 
   ErrorSink sink{};
   const bool ok = read_rows(f, &pic, &rows, &ct, &bd, &sink);
   std::fclose(f);
-  if (colour_type) *colour_type = ct;
+  if (color_type) *color_type = ct;
   if (bit_depth) *bit_depth = bd;
   if (!ok) {
     error = "cannot read " + path + ": " + sink.text;

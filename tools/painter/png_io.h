@@ -11,10 +11,10 @@ namespace painter {
 // otherwise a one-line reason that names the path.
 std::string write_png(const std::string& path, const Picture& pic);
 
-// Reads a PNG of any colour type and depth as 8-bit RGB, alpha dropped (plates to cut icons
+// Reads a PNG of any color type and depth as 8-bit RGB, alpha dropped (plates to cut icons
 // from, and the tests' read-back). On failure returns an empty picture and sets `error` to a
-// one-line reason naming the path. `colour_type` and `bit_depth` report the header as stored.
-Picture read_png(const std::string& path, std::string& error, int* colour_type = nullptr,
+// one-line reason naming the path. `color_type` and `bit_depth` report the header as stored.
+Picture read_png(const std::string& path, std::string& error, int* color_type = nullptr,
                  int* bit_depth = nullptr);
 
 }  // namespace painter

@@ -23,6 +23,6 @@ Sample sample_environment(const Forest& f, double dx, double dy, double pixel);
 void blend_trunks(const Forest& f, double dx, double dy, double pixel, Sample& s);
 
 // Light of the clearing and the sky, bright toward the vanishing point.
-Rgb sky_colour(double dx, double dy);
+Rgb sky_color(double dx, double dy);
 
 }  // namespace painter

@@ -24,7 +24,7 @@ enum Region : uint8_t {
 };
 
 struct Scene {
-  Grid<Rgb> colour;
+  Grid<Rgb> color;
   Grid<float> angle;      // preferred stroke direction, radians, x right and y down
   Grid<uint8_t> region;   // Region
   Grid<float> depth;      // metres from the eye; hides sprites behind nearer things

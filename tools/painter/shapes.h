@@ -49,7 +49,7 @@ void fill_shape(Scene& s, const View& v, Box b, uint8_t region, float depth, Sdf
       const double nl = len(n);
       n = nl > 1e-12 ? n * (1.0 / nl) : P2{0, -1};
       const Paint pt = shade(p, d, n);
-      s.colour.at(x, y) = mix(s.colour.at(x, y), pt.c, cover);
+      s.color.at(x, y) = mix(s.color.at(x, y), pt.c, cover);
       if (cover > 0.5) {
         s.angle.at(x, y) = pt.angle;
         s.region.at(x, y) = region;
@@ -99,7 +99,7 @@ void draw_band(Scene& s, const View& v, const std::vector<P2>& pts, double w0, d
       const double cover = clamp01((w - best) / px + 0.5) * opacity;
       if (cover <= 0) continue;
       const Rgb c = shade(t, std::clamp(side * best / std::max(w, 1e-9), -1.0, 1.0));
-      s.colour.at(x, y) = mix(s.colour.at(x, y), c, cover);
+      s.color.at(x, y) = mix(s.color.at(x, y), c, cover);
       if (cover > 0.5) {
         s.angle.at(x, y) = static_cast<float>(ang);
         s.region.at(x, y) = region;

@@ -1,7 +1,7 @@
 // Stroke-based repainting of the base scene: brushes from coarse to fine, each layer adding
 // strokes only where the canvas still differs from the scene seen at that brush's scale.
 // Strokes are curved, follow the scene's preferred direction (or an edge, where one is
-// strong), carry the scene's colour with a little jitter, and leave bristle marks.
+// strong), carry the scene's color with a little jitter, and leave bristle marks.
 #include "strokes.h"
 
 #include <algorithm>
@@ -19,9 +19,9 @@ namespace {
 
 struct Brush {
   double radius;     // heights (a fraction of the picture's height)
-  double threshold;  // mean colour error a cell must show before this brush touches it
+  double threshold;  // mean color error a cell must show before this brush touches it
   int max_steps;     // stroke length limit, in radii
-  double jitter;     // colour jitter, fraction of the value
+  double jitter;     // color jitter, fraction of the value
 };
 
 // Coarse to fine; the radii are 28, 14, 7, 3.5 and 1.8 pixels on the 1800-pixel-high plate.
@@ -35,7 +35,7 @@ constexpr Brush BRUSHES[] = {
 
 struct Stroke {
   std::vector<P2> pts;
-  Rgb colour;
+  Rgb color;
   double radius;  // pixels
   uint64_t id;
 };
@@ -65,7 +65,7 @@ Stroke make_stroke(const Scene& scene, const Grid<Rgb>& ref, const Grid<Rgb>& ca
   s.id = rng.next();
   const Rgb base = ref.at(x0, y0);
   const double lift = 1.0 + brush.jitter * rng.range(-1.0, 1.0);
-  s.colour = Rgb{static_cast<float>(base.r * lift * (1 + brush.jitter * 0.5 * rng.range(-1.0, 1.0))),
+  s.color = Rgb{static_cast<float>(base.r * lift * (1 + brush.jitter * 0.5 * rng.range(-1.0, 1.0))),
                  static_cast<float>(base.g * lift * (1 + brush.jitter * 0.5 * rng.range(-1.0, 1.0))),
                  static_cast<float>(base.b * lift * (1 + brush.jitter * 0.5 * rng.range(-1.0, 1.0)))};
   const uint8_t region = scene.region.at(x0, y0);
@@ -89,7 +89,7 @@ Stroke make_stroke(const Scene& scene, const Grid<Rgb>& ref, const Grid<Rgb>& ca
       if (q.x < 0 || q.y < 0 || q.x >= w || q.y >= h) break;
       const int qx = static_cast<int>(q.x), qy = static_cast<int>(q.y);
       if (scene.region.at(qx, qy) != region) break;
-      if (i >= 1 && err(ref.at(qx, qy), s.colour) > err(ref.at(qx, qy), canvas.at(qx, qy)) + 0.02) break;
+      if (i >= 1 && err(ref.at(qx, qy), s.color) > err(ref.at(qx, qy), canvas.at(qx, qy)) + 0.02) break;
       out.push_back(q);
       p = q;
     }
@@ -102,7 +102,7 @@ Stroke make_stroke(const Scene& scene, const Grid<Rgb>& ref, const Grid<Rgb>& ca
 
 // Lays one stroke: round-ended, bristle-streaked, thinning at its dry end.
 void lay_stroke(const Stroke& s, Canvas& cv) {
-  const int w = cv.colour.w, h = cv.colour.h;
+  const int w = cv.color.w, h = cv.color.h;
   double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
   for (const P2& p : s.pts) {
     x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
@@ -140,8 +140,8 @@ void lay_stroke(const Stroke& s, Canvas& cv) {
       if (alpha <= 0) continue;
       alpha *= 0.92;
       const double shade = 1.0 + 0.06 * streak;
-      Rgb& c = cv.colour.at(x, y);
-      c = mix(c, s.colour * shade, alpha);
+      Rgb& c = cv.color.at(x, y);
+      c = mix(c, s.color * shade, alpha);
       float& ph = cv.paint.at(x, y);
       ph = static_cast<float>(lerp(ph, 0.5 + 0.5 * streak * (1 - dry), alpha));
     }
@@ -151,14 +151,14 @@ void lay_stroke(const Stroke& s, Canvas& cv) {
 }  // namespace
 
 Canvas paint_strokes(const Scene& scene, uint64_t seed) {
-  const int w = scene.colour.w, h = scene.colour.h;
+  const int w = scene.color.w, h = scene.color.h;
   Rng rng(seed ^ 0x6272757368ull);
   const double first_r = std::max(1.0, BRUSHES[0].radius * h);
-  Canvas cv{blur(scene.colour, first_r * 1.5), Grid<float>(w, h, 0.5f)};
+  Canvas cv{blur(scene.color, first_r * 1.5), Grid<float>(w, h, 0.5f)};
   bool first = true;
   for (const Brush& brush : BRUSHES) {
     const double r = std::max(0.75, brush.radius * h);
-    const Grid<Rgb> ref = blur(scene.colour, 0.5 * r);
+    const Grid<Rgb> ref = blur(scene.color, 0.5 * r);
     const int step = std::max(1, static_cast<int>(std::lround(r)));
     std::vector<Stroke> strokes;
     for (int gy = 0; gy < h; gy += step) {
@@ -168,7 +168,7 @@ Canvas paint_strokes(const Scene& scene, uint64_t seed) {
         float detail = 0;
         for (int y = gy; y < std::min(h, gy + step); ++y) {
           for (int x = gx; x < std::min(w, gx + step); ++x) {
-            const double e = err(cv.colour.at(x, y), ref.at(x, y));
+            const double e = err(cv.color.at(x, y), ref.at(x, y));
             sum += e;
             ++n;
             detail = std::max(detail, scene.detail.at(x, y));
@@ -181,7 +181,7 @@ Canvas paint_strokes(const Scene& scene, uint64_t seed) {
           wx = std::min(w - 1, gx + static_cast<int>(rng.below(static_cast<uint64_t>(step))));
           wy = std::min(h - 1, gy + static_cast<int>(rng.below(static_cast<uint64_t>(step))));
         }
-        strokes.push_back(make_stroke(scene, ref, cv.colour, wx, wy, r, brush, rng));
+        strokes.push_back(make_stroke(scene, ref, cv.color, wx, wy, r, brush, rng));
       }
     }
     // Random order, so no stroke direction or sweep shows through the grid.

@@ -8,7 +8,7 @@
 namespace painter {
 
 struct Canvas {
-  Grid<Rgb> colour;
+  Grid<Rgb> color;
   Grid<float> paint;  // thickness of the paint layer, for the light on the impasto
 };
 

@@ -1,5 +1,5 @@
 // The scaler's one-pass kernel for processors with AVX-512 (BW, VL and VBMI), for pixels with a
-// padding byte: the three colour bytes of a batch of rows resampled across, then the output rows
+// padding byte: the three color bytes of a batch of rows resampled across, then the output rows
 // they complete, a run of groups at a time.
 #include "kernels.h"
 
@@ -14,23 +14,23 @@ using namespace avx512;
 constexpr int MAX_CARRIED = 7;  // rows: output rows of up to 8 source rows, shrinks of up to 7×
 
 // A step is the run of groups whose values pack into whole 64-byte vectors of pixels: three
-// groups of 32 values, 32 pixels of three colour bytes, two vectors of output.
+// groups of 32 values, 32 pixels of three color bytes, two vectors of output.
 constexpr int STEP_GROUPS = 3;
 constexpr int STEP_VALUES = STEP_GROUPS * LANES;
 constexpr int STEP_BYTES = STEP_VALUES / 3 * 4;
 
-// The colour bytes of a pixel with `padding` as its padding byte, in order.
-void colour_bytes(int padding, std::uint8_t* bytes) {
+// The color bytes of a pixel with `padding` as its padding byte, in order.
+void color_bytes(int padding, std::uint8_t* bytes) {
   for (int b = 0, c = 0; b < 4; ++b)
     if (b != padding) bytes[c++] = static_cast<std::uint8_t>(b);
 }
 
 // The byte permutations that place the low bytes of the values of a step's three vectors (96
-// values, 32 pixels) at their pixels' colour bytes, the first 16 pixels from vectors 0 and 1,
+// values, 32 pixels) at their pixels' color bytes, the first 16 pixels from vectors 0 and 1,
 // the next from vectors 1 and 2.
 void make_packing(int padding, ColumnTable& table) {
   std::uint8_t bytes[3];
-  colour_bytes(padding, bytes);
+  color_bytes(padding, bytes);
   table.packing.assign(2 * VECTOR, 0);
   for (int half = 0; half < 2; ++half)
     for (int p = 0; p < 16; ++p)
@@ -41,7 +41,7 @@ void make_packing(int padding, ColumnTable& table) {
 bool prepare(const AxisTaps& taps, int padding, ColumnTable& table) {
   if (padding < 0 || padding > 3) return false;
   std::uint8_t bytes[3];
-  colour_bytes(padding, bytes);
+  color_bytes(padding, bytes);
   if (!prepare_groups(taps, bytes, 3, STEP_GROUPS, table)) return false;
   table.padding = padding;
   make_packing(padding, table);
@@ -49,12 +49,12 @@ bool prepare(const AxisTaps& taps, int padding, ColumnTable& table) {
 }
 
 // The wash's terms for each vector of a step: lane l of vector h holds value LANES · h + l,
-// colour byte (LANES · h + l) mod 3.
+// color byte (LANES · h + l) mod 3.
 struct StepWash {
   __m512i keep, add[STEP_GROUPS];
   GW_AVX512_INLINE void set(const WashTerms& wash, int padding) {
     std::uint8_t bytes[3];
-    colour_bytes(padding, bytes);
+    color_bytes(padding, bytes);
     keep = _mm512_set1_epi16(static_cast<std::int16_t>(wash.keep));
     for (int h = 0; h < STEP_GROUPS; ++h) {
       alignas(64) std::uint16_t lanes[LANES];
@@ -79,7 +79,7 @@ GW_AVX512_INLINE __m512i mix_group(const std::uint16_t* first, const std::int32_
 
 // The byte permutations and the padding of a step's output, loaded once a batch.
 struct Packing {
-  __mmask64 colour;  // the bytes that carry colour
+  __mmask64 color;  // the bytes that carry color
   __m512i ones;      // 255 in the padding bytes
   __m512i first_half, second_half;
 };
@@ -113,8 +113,8 @@ GW_AVX512_INLINE void output_step(const std::uint16_t* first, const std::int32_t
     if constexpr (WASH) b[h] = wash_lanes(b[h], wash.keep, wash.add[h]);
   }
   const Packing& p = packing;
-  put(out, _mm512_or_si512(_mm512_maskz_permutex2var_epi8(p.colour, b[0], p.first_half, b[1]), p.ones), bytes, stream);
-  put(out + 64, _mm512_or_si512(_mm512_maskz_permutex2var_epi8(p.colour, b[1], p.second_half, b[2]), p.ones),
+  put(out, _mm512_or_si512(_mm512_maskz_permutex2var_epi8(p.color, b[0], p.first_half, b[1]), p.ones), bytes, stream);
+  put(out + 64, _mm512_or_si512(_mm512_maskz_permutex2var_epi8(p.color, b[1], p.second_half, b[2]), p.ones),
       bytes - 64, stream);
 }
 

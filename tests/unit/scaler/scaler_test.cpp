@@ -266,9 +266,9 @@ TEST_P(ScalerOnEachIsa, WashesAsItWritesExactlyAsBlendingTheFrameAfterwards) {
       {700, 500, 1100, 1000, "grow to a frame of more than 4 MB"},
       {29, 13, 29, 13, "equal sizes: copied"},
   };
-  const std::uint8_t colour[4] = {205, 241, 255, 9};
-  std::uint32_t colour_pixel;
-  std::memcpy(&colour_pixel, colour, 4);
+  const std::uint8_t color[4] = {205, 241, 255, 9};
+  std::uint32_t color_pixel;
+  std::memcpy(&color_pixel, color, 4);
   for (const Sizes& s : cases) {
     const Image img = noise_image(s.sw, s.sh, 17);
     const Plate plate = embed(img, 3, 1, 2, 0);
@@ -276,13 +276,13 @@ TEST_P(ScalerOnEachIsa, WashesAsItWritesExactlyAsBlendingTheFrameAfterwards) {
     scaler.scale(plate.rect, plain.view);
     // A target off the 4-byte grid too: the kernels' wash must follow the channels, not the
     // alignment of the stores.
-    for (const auto& [alpha, lead] : {std::pair{0, 0}, {1, 0}, {57, 1}, {150, 0}, {255, 1}}) {
-      SCOPED_TRACE(label(s, GetParam()) + ", alpha " + std::to_string(alpha) + ", target at +" + std::to_string(lead));
+    for (const auto& [opacity, lead] : {std::pair{0, 0}, {1, 0}, {57, 1}, {150, 0}, {255, 1}}) {
+      SCOPED_TRACE(label(s, GetParam()) + ", opacity " + std::to_string(opacity) + ", target at +" + std::to_string(lead));
       Target washed(s.dw, s.dh, lead), after = plain;
       after.view.data = after.bytes.data();
-      const Wash wash{{colour[0], colour[1], colour[2], colour[3]}, alpha};
+      const Wash wash{{color[0], color[1], color[2], color[3]}, opacity};
       scaler.scale(plate.rect, washed.view, &wash);
-      apply_wash(after.view.data, s.dw, s.dh, after.view.stride, colour_pixel, alpha);
+      apply_wash(after.view.data, s.dw, s.dh, after.view.stride, color_pixel, opacity);
       EXPECT_TRUE(washed.guards_intact());
       int differ = 0;
       double worst = 0;
@@ -290,7 +290,7 @@ TEST_P(ScalerOnEachIsa, WashesAsItWritesExactlyAsBlendingTheFrameAfterwards) {
         for (int x = 0; x < s.dw; ++x)
           for (int c = 0; c < 4; ++c) {
             differ += washed.at(x, y, c) != after.at(x, y, c);
-            const double exact = (alpha * colour[c] + (255.0 - alpha) * plain.at(x, y, c)) / 255;
+            const double exact = (opacity * color[c] + (255.0 - opacity) * plain.at(x, y, c)) / 255;
             worst = std::max(worst, std::abs(washed.at(x, y, c) - exact));
           }
       EXPECT_EQ(differ, 0) << ScalerInstructionSet::kernels(scaler);
@@ -299,20 +299,20 @@ TEST_P(ScalerOnEachIsa, WashesAsItWritesExactlyAsBlendingTheFrameAfterwards) {
   }
 }
 
-// Declared padding may be left out of the work, but the colour bytes must come out exactly as
+// Declared padding may be left out of the work, but the color bytes must come out exactly as
 // when all four bytes are scaled, washed or not, with the padding first or last in the pixel.
-TEST_P(ScalerOnEachIsa, ScalesTheColourBytesAloneExactlyAsAllFour) {
-  const std::uint8_t colour[4] = {205, 241, 255, 9};
+TEST_P(ScalerOnEachIsa, ScalesTheColorBytesAloneExactlyAsAllFour) {
+  const std::uint8_t color[4] = {205, 241, 255, 9};
   for (const Sizes& s : SIZES) {
     const Image img = noise_image(s.sw, s.sh, 23);
     const Plate plate = embed(img, 2, 1, 1, 0);
-    for (const int alpha : {0, 150}) {
-      const Wash wash{{colour[0], colour[1], colour[2], colour[3]}, alpha};
+    for (const int opacity : {0, 150}) {
+      const Wash wash{{color[0], color[1], color[2], color[3]}, opacity};
       Target all(s.dw, s.dh);
       scaler.set_padding(-1);
       scaler.scale(plate.rect, all.view, &wash);
       for (const int padding : {0, 3}) {
-        SCOPED_TRACE(label(s, GetParam()) + ", alpha " + std::to_string(alpha) + ", padding byte " +
+        SCOPED_TRACE(label(s, GetParam()) + ", opacity " + std::to_string(opacity) + ", padding byte " +
                      std::to_string(padding));
         Target out(s.dw, s.dh);
         scaler.set_padding(padding);
@@ -377,11 +377,27 @@ TEST(Scaler, FindsThePaddingByteOfAFormatFromItsMasks) {
       {0x00FFFFFF, false, 0},  // the same on a big-endian one
       {0xFFFFFF00, true, 0},   // RGBX8888
       {0xFFFFFFFF, true, -1},  // ARGB8888: every byte a channel
-      {0x0000FFFF, true, -1},  // two bytes free: not a padded 32-bit colour format
+      {0x0000FFFF, true, -1},  // two bytes free: not a padded 32-bit color format
       {0xFF00FFFF, true, 2},
   };
   for (const auto& c : cases)
     EXPECT_EQ(padding_byte(c.masks, c.little_endian), c.padding) << std::hex << c.masks << " " << c.little_endian;
+}
+
+TEST(Scaler, FindsTheByteOfAChannelFromItsMask) {
+  const struct {
+    std::uint32_t mask;
+    bool little_endian;
+    int byte;
+  } cases[] = {
+      {0x00FF0000, true, 2},   // red of XRGB8888 on a little-endian machine
+      {0x00FF0000, false, 1},  // the same on a big-endian one
+      {0x000000FF, true, 0},
+      {0x000000FF, false, 3},
+      {0xFF000000, true, 3},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(channel_byte(c.mask, c.little_endian), c.byte) << std::hex << c.mask << " " << c.little_endian;
 }
 
 TEST(Scaler, RefusesToPinAnUnknownInstructionSet) {

@@ -14,13 +14,13 @@ TEST(VeilBlend, EveryByteAndOpacityIsWithinHalfOfTheExactBlend) {
   const std::uint8_t veil_bytes[4] = {205, 241, 255, 0};
   std::uint32_t veil;
   std::memcpy(&veil, veil_bytes, 4);
-  for (int alpha : {0, 1, 57, 106, 127, 128, 149, 150, 254, 255}) {
+  for (int opacity : {0, 1, 57, 106, 127, 128, 149, 150, 254, 255}) {
     std::vector<std::uint8_t> row(256 * 4);
     for (int i = 0; i < 256 * 4; ++i) row[i] = static_cast<std::uint8_t>(i / 4);
-    apply_wash(row.data(), 256, 1, 256 * 4, veil, alpha);
+    apply_wash(row.data(), 256, 1, 256 * 4, veil, opacity);
     for (int i = 0; i < 256 * 4; ++i) {
-      const double exact = (alpha * veil_bytes[i % 4] + (255.0 - alpha) * (i / 4)) / 255.0;
-      ASSERT_LE(std::fabs(row[i] - exact), 0.5) << "alpha " << alpha << " byte " << i;
+      const double exact = (opacity * veil_bytes[i % 4] + (255.0 - opacity) * (i / 4)) / 255.0;
+      ASSERT_LE(std::fabs(row[i] - exact), 0.5) << "opacity " << opacity << " byte " << i;
     }
   }
 }

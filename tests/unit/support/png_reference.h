@@ -1,6 +1,6 @@
 #pragma once
 // libpng on both sides of the plate decoder's tests: PNG files of every kind written in memory,
-// and the reference reading of them, 8-bit RGB with the alpha dropped and the colours as stored.
+// and the reference reading of them, 8-bit RGB with the alpha dropped and the colors as stored.
 #include <png.h>
 
 #include <cstdint>
@@ -14,12 +14,12 @@ namespace gladewend::testing {
 using Bytes = std::vector<std::uint8_t>;
 
 struct PngKind {
-  int colour, depth;
+  int color, depth;
   bool interlaced;
   int w, h;
 };
 
-// A PNG of `kind` with random samples (a random palette of 2^depth entries for colour type 3),
+// A PNG of `kind` with random samples (a random palette of 2^depth entries for color type 3),
 // every row filter allowed, so each gets used.
 inline Bytes write_png(const PngKind& k, unsigned seed = 1) {
   std::mt19937 rng(seed);
@@ -37,16 +37,16 @@ inline Bytes write_png(const PngKind& k, unsigned seed = 1) {
         o->insert(o->end(), data, data + n);
       },
       nullptr);
-  png_set_IHDR(png, info, k.w, k.h, k.depth, k.colour, k.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, k.w, k.h, k.depth, k.color, k.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_filter(png, 0, PNG_ALL_FILTERS);
-  if (k.colour == PNG_COLOR_TYPE_PALETTE) {
+  if (k.color == PNG_COLOR_TYPE_PALETTE) {
     std::vector<png_color> palette(std::size_t(1) << k.depth);
     for (auto& c : palette) c = {std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng())};
     png_set_PLTE(png, info, palette.data(), int(palette.size()));
   }
   png_write_info(png, info);
-  const int channels = k.colour == 2 ? 3 : k.colour == 4 ? 2 : k.colour == 6 ? 4 : 1;
+  const int channels = k.color == 2 ? 3 : k.color == 4 ? 2 : k.color == 6 ? 4 : 1;
   const std::size_t row_bytes = (std::size_t(k.w) * channels * k.depth + 7) / 8;
   // Smooth in part, so that the filters have something to predict, and noisy in part.
   std::vector<Bytes> rows(k.h, Bytes(row_bytes));

@@ -13,6 +13,7 @@ struct CaptureCase {
   const char* name;
   std::vector<std::string> args;  // after the program's name
   CaptureArgs expected;
+  std::size_t option_at = 0;  // where --capture stands in `args`
 };
 
 void PrintTo(const CaptureCase& c, std::ostream* os) { *os << c.name; }
@@ -21,14 +22,7 @@ class CaptureArguments : public ::testing::TestWithParam<CaptureCase> {};
 
 TEST_P(CaptureArguments, AreClassifiedInOrder) {
   const CaptureCase& c = GetParam();
-  std::size_t at = 0;
-  for (; at < c.args.size(); ++at) {
-    std::string lowered = c.args[at];
-    for (char& ch : lowered) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (lowered == "--capture") break;
-  }
-  ASSERT_LT(at, c.args.size());
-  const CaptureArgs got = read_capture_args(c.args, at);
+  const CaptureArgs got = read_capture_args(c.args, c.option_at);
   EXPECT_EQ(got.out_dir, c.expected.out_dir);
   EXPECT_DOUBLE_EQ(got.seconds, c.expected.seconds);
   EXPECT_EQ(got.w, c.expected.w);
@@ -53,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         CaptureCase{"leading_point", {"--capture", "d", ".5"}, {"d", 0.5, 1280, 720}},
         CaptureCase{"trailing_point", {"--capture", "d", "3."}, {"d", 3, 1280, 720}},
         CaptureCase{"negative", {"--capture", "d", "-4"}, {"d", -4, 1280, 720}},
-        CaptureCase{"before_capture_ignored", {"3", "640x360", "--capture", "d"}, {"d", 14, 1280, 720}},
+        CaptureCase{"before_capture_ignored", {"3", "640x360", "--capture", "d"}, {"d", 14, 1280, 720}, 2},
         CaptureCase{"options_after_dir_ignored", {"--capture", "d", "--version", "--windowed"}, {"d", 14, 1280, 720}},
         CaptureCase{"missing_height", {"--capture", "d", "640x"}, {"d", 14, 1280, 720}},
         CaptureCase{"missing_width", {"--capture", "d", "x360"}, {"d", 14, 1280, 720}},

@@ -32,8 +32,8 @@ Decoded decode(const std::vector<std::uint8_t>& file) {
 
 struct EncodeCase {
   const char* name;
-  int w, h, pad;  // pad: bytes at the end of each row beyond the pixels
-  int r, g, b;    // byte offsets in a pixel
+  int w, h;
+  int r, g, b;  // byte offsets in a pixel
 };
 
 void PrintTo(const EncodeCase& c, std::ostream* os) { *os << c.name; }
@@ -43,11 +43,11 @@ class PngEncode : public ::testing::TestWithParam<EncodeCase> {};
 // Noise with flat runs: every byte must come back as it was, in the channel it was in.
 TEST_P(PngEncode, IsLossless) {
   const EncodeCase& c = GetParam();
-  const std::ptrdiff_t pitch = std::ptrdiff_t{c.w} * 4 + c.pad;
+  const std::ptrdiff_t pitch = std::ptrdiff_t{c.w} * 4;
   std::vector<std::uint8_t> px(static_cast<std::size_t>(pitch) * c.h);
   std::mt19937 rng(5);
   for (std::size_t i = 0; i < px.size(); ++i) px[i] = (i / 97) % 3 ? static_cast<std::uint8_t>(rng()) : 200;
-  const Decoded d = decode(encode_png(FramePixels{px.data(), c.w, c.h, pitch, c.r, c.g, c.b}));
+  const Decoded d = decode(encode_png(FramePixels{px, c.w, c.h, c.r, c.g, c.b}));
   ASSERT_EQ(d.w, static_cast<std::uint32_t>(c.w));
   ASSERT_EQ(d.h, static_cast<std::uint32_t>(c.h));
   for (int y = 0; y < c.h; ++y)
@@ -61,11 +61,11 @@ TEST_P(PngEncode, IsLossless) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, PngEncode,
-                         ::testing::Values(EncodeCase{"xrgb_little_endian", 64, 36, 0, 2, 1, 0},
-                                           EncodeCase{"rgba_bytes", 33, 7, 0, 0, 1, 2},
-                                           EncodeCase{"padded_rows", 5, 9, 12, 3, 2, 1},
-                                           EncodeCase{"one_pixel", 1, 1, 0, 2, 1, 0},
-                                           EncodeCase{"tall", 3, 1000, 4, 2, 1, 0}),
+                         ::testing::Values(EncodeCase{"xrgb_little_endian", 64, 36, 2, 1, 0},
+                                           EncodeCase{"rgba_bytes", 33, 7, 0, 1, 2},
+                                           EncodeCase{"bgr_in_the_high_bytes", 5, 9, 3, 2, 1},
+                                           EncodeCase{"one_pixel", 1, 1, 2, 1, 0},
+                                           EncodeCase{"tall", 3, 1000, 2, 1, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

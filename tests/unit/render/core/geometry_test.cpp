@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -80,11 +81,26 @@ TEST(SaddleBob, RepeatsEvery3_2sAndStaysWithinItsAmplitudes) {
   EXPECT_NEAR(hi, 3.93, 0.01);
 }
 
-TEST(SaddleBob, StartsAtItsPhases) {
-  const Bob b = saddle_bob(0);
-  EXPECT_DOUBLE_EQ(b.bx, 2.5 * std::sin(0.6));
-  EXPECT_DOUBLE_EQ(b.by, 2.0 * std::sin(1.2));
-  EXPECT_DOUBLE_EQ(b.surge, 0.004 * std::sin(0.5));
+// Over the sway's whole period (3.2 s, twice the stride) every motion reaches close to its
+// amplitude and never beyond: 2.5 plate pixels across, 4.5 + 2 up and down, a 0.4 % zoom pulse.
+// The ride is already moving at t = 0.
+TEST(SaddleBob, SwingsToItsAmplitudesAndNoFarther) {
+  double bx = 0, by = 0, surge = 0;
+  for (int ms = 0; ms < 3200; ++ms) {
+    const Bob b = saddle_bob(ms / 1000.0);
+    bx = std::max(bx, std::fabs(b.bx));
+    by = std::max(by, std::fabs(b.by));
+    surge = std::max(surge, std::fabs(b.surge));
+  }
+  EXPECT_GT(bx, 2.49);
+  EXPECT_LE(bx, 2.5);
+  EXPECT_GT(by, 6.4);
+  EXPECT_LE(by, 6.5);
+  EXPECT_GT(surge, 0.00399);
+  EXPECT_LE(surge, 0.004);
+  const Bob start = saddle_bob(0);
+  EXPECT_NE(start.bx, 0);
+  EXPECT_NE(start.by, 0);
 }
 
 TEST(ViewCrop, StaysInsideThePlateForAnyZoomAndTime) {

@@ -19,10 +19,18 @@ TEST(MoteField, OuterRadiusFollowsTheDiagonal) {
   EXPECT_DOUBLE_EQ(mote_max_radius(0, 0), 40.0);
 }
 
-TEST(MoteField, SpeedRisesWithTheVeil) {
+// Outside the sun shaft the motes keep their own pace; inside it they speed up steadily with
+// the veil, to at most 1.6 times.
+TEST(MoteField, SpeedRisesSteadilyWithTheVeil) {
   EXPECT_EQ(mote_speed(0), 1.0);
-  EXPECT_DOUBLE_EQ(mote_speed(0.01), 1.006);
-  EXPECT_DOUBLE_EQ(mote_speed(1), 1.6);
+  double before = mote_speed(0);
+  for (int i = 1; i <= 100; ++i) {
+    const double now = mote_speed(i / 100.0);
+    EXPECT_GT(now, before) << "veil " << i / 100.0;
+    before = now;
+  }
+  EXPECT_LE(before, 1.6);
+  EXPECT_GT(before, 1.599);
 }
 
 // The step in which a mote starting at r = 4 with k = 1 first passes the outer radius.

@@ -57,13 +57,20 @@ TEST(GlowSprites, SmallestSpriteWholeAlphaMap) {
   EXPECT_EQ(soft_disc(0.5, SDL_Color{}, 120)->w, 4);  // never below radius 2
 }
 
-TEST(MoteLayer, InitialFieldIsTheSameForEveryLayerOfTheSameSize) {
-  Motes a(1280, 720), b(1280, 720);
-  ASSERT_EQ(a.motes.size(), 42u);
-  for (size_t i = 0; i < a.motes.size(); ++i) {
-    EXPECT_EQ(a.motes[i].th, b.motes[i].th);
-    EXPECT_EQ(a.motes[i].r, b.motes[i].r);
-    EXPECT_EQ(a.motes[i].k, b.motes[i].k);
+// A layer starts from the pinned field drawn for its own screen: a smaller screen has a smaller
+// field, every mote inside its outer radius.
+TEST(MoteLayer, StartsFromTheFieldForItsScreen) {
+  const Motes wide(1280, 720), small(320, 180);
+  EXPECT_LT(small.maxr, wide.maxr);
+  for (const Motes* layer : {&wide, &small}) {
+    const std::vector<Mote> field = initial_field(layer->maxr);
+    ASSERT_EQ(layer->motes.size(), field.size());
+    for (size_t i = 0; i < field.size(); ++i) {
+      EXPECT_EQ(layer->motes[i].th, field[i].th);
+      EXPECT_EQ(layer->motes[i].r, field[i].r);
+      EXPECT_EQ(layer->motes[i].k, field[i].k);
+      EXPECT_LT(layer->motes[i].r, layer->maxr);
+    }
   }
 }
 

@@ -92,16 +92,16 @@ TEST_P(JpegKinds, DecodeLikeLibjpegInEveryOrder) {
     for (int y = 0; y < px.h; ++y)
       for (int x = 0; x < px.w; ++x) {
         const std::uint8_t* c = &rgb[(std::size_t(y) * px.w + x) * 3];
-        // The bits outside the colours are the decoder's to fill.
-        const std::uint32_t colours = order.pixel(255, 255, 255);
-        wrong += (px.row(y)[x] & colours) != order.pixel(c[0], c[1], c[2]);
+        // The bits outside the colors are the decoder's to fill.
+        const std::uint32_t colors = order.pixel(255, 255, 255);
+        wrong += (px.row(y)[x] & colors) != order.pixel(c[0], c[1], c[2]);
       }
     EXPECT_EQ(wrong, 0) << "order " << order.r_shift << "/" << order.g_shift << "/" << order.b_shift;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, JpegKinds,
-                         ::testing::Values(JpegKind{"colour", 64, 48, false, false},
+                         ::testing::Values(JpegKind{"color", 64, 48, false, false},
                                            JpegKind{"grey", 64, 48, true, false},
                                            JpegKind{"progressive", 64, 48, false, true},
                                            JpegKind{"odd_size", 37, 19, false, true},

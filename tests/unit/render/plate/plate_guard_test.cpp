@@ -60,7 +60,7 @@ Bytes bmp(std::int32_t w, std::int32_t h) {
   return b + Bytes(28, 0);
 }
 
-// A logical screen with a 2-colour global table, a graphic control extension, then an image.
+// A logical screen with a 2-color global table, a graphic control extension, then an image.
 Bytes gif(std::uint32_t screen_w, std::uint32_t screen_h, std::uint32_t image_w, std::uint32_t image_h) {
   Bytes b = text("GIF89a");
   le16(b, screen_w);

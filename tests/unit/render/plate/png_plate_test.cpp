@@ -38,7 +38,7 @@ void expect_same_as_libpng(const Bytes& file, PixelOrder order) {
 }
 
 std::string kind_name(const PngKind& k) {
-  return "colour" + std::to_string(k.colour) + "_depth" + std::to_string(k.depth) + (k.interlaced ? "_adam7_" : "_") +
+  return "color" + std::to_string(k.color) + "_depth" + std::to_string(k.depth) + (k.interlaced ? "_adam7_" : "_") +
          std::to_string(k.w) + "x" + std::to_string(k.h);
 }
 
@@ -48,10 +48,10 @@ std::vector<PngKind> every_kind() {
   // A 2x2 plate, odd widths that end mid-byte at low depths, and one a few Adam7 tiles across.
   const std::vector<std::pair<int, int>> sizes = {{2, 2}, {37, 19}, {3, 70}, {101, 33}};
   std::vector<PngKind> out;
-  for (const auto& [colour, ds] : depths)
+  for (const auto& [color, ds] : depths)
     for (int depth : ds)
       for (bool interlaced : {false, true})
-        for (const auto& [w, h] : sizes) out.push_back({colour, depth, interlaced, w, h});
+        for (const auto& [w, h] : sizes) out.push_back({color, depth, interlaced, w, h});
   return out;
 }
 
@@ -81,11 +81,11 @@ Bytes chunk(const std::string& type, const Bytes& data) {
   return b;
 }
 
-Bytes ihdr(std::uint32_t w, std::uint32_t h, int depth = 8, int colour = 2) {
+Bytes ihdr(std::uint32_t w, std::uint32_t h, int depth = 8, int color = 2) {
   Bytes d;
   put32(d, w);
   put32(d, h);
-  d.insert(d.end(), {std::uint8_t(depth), std::uint8_t(colour), 0, 0, 0});
+  d.insert(d.end(), {std::uint8_t(depth), std::uint8_t(color), 0, 0, 0});
   return chunk("IHDR", d);
 }
 
@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"too_wide", png_of({ihdr(24000, 2), IEND}), "at most 16384 pixels a side"},
         BadCase{"too_many_pixels", png_of({ihdr(16384, 4097), IEND}), "at most 64 megapixels"},
         BadCase{"zero_high", png_of({ihdr(5, 0), IEND}), "invalid image size"},
-        BadCase{"bad_depth", png_of({ihdr(5, 5, 4, 2), IEND}), "invalid bit depth 4 for colour type 2"},
+        BadCase{"bad_depth", png_of({ihdr(5, 5, 4, 2), IEND}), "invalid bit depth 4 for color type 2"},
         BadCase{"header_crc", with_byte(GOOD, 20, 0xEE), "IHDR: CRC error"},
         BadCase{"data_crc", with_byte(GOOD, 33 + 8 + 2, 0x55), "IDAT: CRC error"},
         BadCase{"truncated_in_header", Bytes(GOOD.begin(), GOOD.begin() + 20), "the file ends"},
@@ -226,7 +226,7 @@ TEST(PngPlate, HeaderIsReadAsTheDecoderReadsIt) {
   EXPECT_EQ(r.header.w, 37u);
   EXPECT_EQ(r.header.h, 19u);
   EXPECT_EQ(r.header.depth, 4);
-  EXPECT_EQ(r.header.colour, 3);
+  EXPECT_EQ(r.header.color, 3);
   EXPECT_TRUE(r.header.interlaced);
 }
 
