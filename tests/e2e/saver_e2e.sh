@@ -149,7 +149,7 @@ case_starts_no_bus_daemon() {
     APP_PID=$!
     [ "$mode" = --windowed ] && wait_window >/dev/null
     sleep 2  # past the start, frames flowing
-    program=$(pgrep -P "$APP_PID") || fail "$mode: the program is not running"
+    program=$(pgrep -P "$APP_PID" -x "$(basename "$GLADEWEND")") || fail "$mode: the program is not running"
     kill -TERM "$program"
     expect_exit 0 30
     [ "$(grep -c 'execve(' "$WORK/trace")" -eq 1 ] || fail "$mode started processes: $(grep 'execve(' "$WORK/trace")"
