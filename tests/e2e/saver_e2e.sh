@@ -151,8 +151,9 @@ case_starts_no_bus_daemon() {
     sleep 2  # past the start, frames flowing
     program=$(pgrep -P "$APP_PID" -x "$(basename "$GLADEWEND")") || fail "$mode: the program is not running"
     kill -TERM "$program"
+    for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+    [ "$(grep -c 'execve(' "$WORK/trace")" -eq 1 ] || fail "$mode started processes: $(grep 'execve(' "$WORK/trace" | xargs)"
     expect_exit 0 30
-    [ "$(grep -c 'execve(' "$WORK/trace")" -eq 1 ] || fail "$mode started processes: $(grep 'execve(' "$WORK/trace")"
   done
   return 0
 }
