@@ -1,7 +1,5 @@
 #include "sdl_session.h"
 
-#include <SDL_image.h>
-
 #include <string>
 
 #include "failure.h"
@@ -22,7 +20,6 @@ SdlSession::SdlSession() {
 }
 
 SdlSession::~SdlSession() {
-  IMG_Quit();
   SDL_Quit();
 }
 

@@ -128,9 +128,11 @@ case_package() {
   expect_lintian_clean "$deb"
   local depends
   depends=$(dpkg-deb -f "$deb" Depends)
-  for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libx11-6 libxext6; do
+  for lib in libsdl2-2.0-0 libx11-6 libxext6; do
     grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
   done
+  # Plates are decoded by our own readers: SDL_image would only be a dead weight on every install.
+  grep -q "libsdl2-image" <<<"$depends" && fail "Depends names SDL_image, which the program does not use: $depends"
   dpkg-deb -f "$deb" Recommends | grep -qw hicolor-icon-theme || fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
   dpkg-deb -f "$deb" Maintainer | grep -Eq '^[^<]+ <[^@>]+@[^>]+>$' || fail "Maintainer: $(dpkg-deb -f "$deb" Maintainer)"
   dpkg-deb -f "$deb" Suggests | grep -q xfce4-screensaver && fail "Suggests names a package Debian does not have"

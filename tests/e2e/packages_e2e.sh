@@ -6,6 +6,9 @@
 # a package the list brings in (with its dependencies) or to a minimal Debian system. Configuring
 # is not traced: CMake's modules probe for optional parts (FindX11 for fontconfig and freetype)
 # that the build does without; what it does need, the compiler and the linker then open.
+# SDL2's development files come the way script/bootstrap gets them where libsdl2-dev is not
+# installed: unpacked by script/sdl2-dev, here into the test's folder, and named to CMake so they
+# serve even though the test machine has libsdl2-dev (which the build list does not bring in).
 # Usage: packages_e2e.sh CASE      (SOURCE_DIR is the source tree)
 source "$(dirname "$0")/lib.sh"
 export LC_ALL=C  # one sort order for comm
@@ -46,8 +49,12 @@ packages_used() {
 case_build_set_builds_the_program() {
   command -v strace >/dev/null || fail "strace is missing (script/packages/test.txt)"
   local build=$WORK/build
-  cmake -S "$SOURCE_DIR" -B "$build" -DCMAKE_BUILD_TYPE=Release >"$WORK/build.log" 2>&1 ||
-    fail "configuring: $(tail -n5 "$WORK/build.log")"
+  "$SOURCE_DIR/script/sdl2-dev" "$WORK/sdl2-dev" 2>"$WORK/sdl2-dev.log" ||
+    fail "unpacking SDL2's development files: $(tail -n3 "$WORK/sdl2-dev.log")"
+  cmake -S "$SOURCE_DIR" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGLADEWEND_SDL2_DEV="$WORK/sdl2-dev" \
+    >"$WORK/build.log" 2>&1 || fail "configuring: $(tail -n5 "$WORK/build.log")"
+  grep -q "SDL2: development files unpacked in $WORK/sdl2-dev" "$WORK/build.log" ||
+    fail "the configure did not take SDL2 from the unpacked files: $(grep -i sdl2 "$WORK/build.log")"
   strace -f -qq -ff -e trace=open,openat,execve -o "$WORK/trace" \
     cmake --build "$build" -j 2 --target gladewend >>"$WORK/build.log" 2>&1 || fail "building: $(tail -n5 "$WORK/build.log")"
   [ -x "$build/gladewend" ] && [ -f "$build/plate.png" ] || fail "the build made no program with its plate"
