@@ -115,7 +115,7 @@ hostile_table=(
   svg_behind_jpeg "cannot read plate"
   jpeg_65000 "at most 16384 pixels a side"
   jpeg_size_behind_stuffed_bytes "JPEG of 24000x24000 pixels; at most 16384 pixels a side"
-  jpeg_thousands_of_scans "more than 100 scans in a progressive JPEG of 2048x2048 pixels"
+  jpeg_thousands_of_scans "more than 80 scans in a progressive JPEG of 2048x2048 pixels"
   jpeg_progressive_beyond_half_the_caps "progressive JPEG of 16384x4096 pixels; at most 32 megapixels"
   gif_image_beyond_screen "GIF images are not accepted as plates"
   gif_first_image_broken "GIF images are not accepted as plates"
