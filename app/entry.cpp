@@ -31,6 +31,12 @@ void allow_screen_blanking() {
   SDL_SetHintWithPriority(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1", SDL_HINT_OVERRIDE);
 }
 
+// SDL's start looks for an input-method service on the session bus, which a screen saver never
+// needs. Where no bus is named in the environment (a bare X session, a daemon started without
+// one), libdbus would otherwise start a bus daemon for us: a tenth of a second before the first
+// frame, and a daemon left running after we end. A bus that is named stays in use.
+void start_no_session_bus() { setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0); }
+
 // A full disk or a closed terminal must not pass for success. A reader that went away (a pipe
 // closed early) ends the program by SIGPIPE before this is reached, as for any other program.
 int print(const std::string& text) {
@@ -61,7 +67,10 @@ int main(const std::vector<std::string>& argv) {
   try {
     const std::vector<std::string> args(argv.empty() ? argv.begin() : argv.begin() + 1, argv.end());
     const Options options = read_options(args);
-    if (options.mode != Mode::Version && options.mode != Mode::Help) allow_screen_blanking();
+    if (options.mode != Mode::Version && options.mode != Mode::Help) {
+      allow_screen_blanking();
+      start_no_session_bus();
+    }
     return run(options);
   } catch (const Failure& f) {
     report(f.what());

@@ -70,7 +70,7 @@ inline void set_output_pixels(benchmark::State& state, double pixels) { state.co
 template <class... Args>
 benchmark::internal::Benchmark* add_case(const std::string& name, Args&&... args) {
   return benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...)
-      ->Unit(benchmark::MICROSECOND)
+      ->Unit(benchmark::kMicrosecond)
       ->UseRealTime();
 }
 

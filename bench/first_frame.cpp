@@ -44,8 +44,10 @@ double median(std::vector<double> v) {
   std::exit(1);
 }
 
-// The first window mapped on the root after `t0`, then the moment one of a few pixels across it
-// is no longer black. Polls the server; each poll is a small GetImage.
+// The first window mapped on the root after `t0`, then the moment a strip across the middle of
+// the screen is no longer all black, which is when the first frame was presented. Polls the
+// server once a millisecond with one small GetImage: a busier probe takes the X server's time
+// from the program it measures (four requests every 0.2 ms made the first frame look 50 % later).
 double time_to_first_frame(Display* d, pid_t child, Clock::time_point t0) {
   const Window root = DefaultRootWindow(d);
   Window shown = 0;
@@ -57,18 +59,19 @@ double time_to_first_frame(Display* d, pid_t child, Clock::time_point t0) {
     }
     if (waitpid(child, nullptr, WNOHANG) == child) fail("the program ended before it showed a window");
     if (ms_since(t0) > 20000) fail("no window within 20 s");
-    if (!shown) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   const int w = DisplayWidth(d, DefaultScreen(d)), h = DisplayHeight(d, DefaultScreen(d));
+  const int strip = std::min(w, 512);  // pixels
   for (;;) {
-    for (const auto& [fx, fy] : {std::pair{0.5, 0.3}, std::pair{0.5, 0.5}, std::pair{0.25, 0.75}, std::pair{0.75, 0.5}}) {
-      XImage* img = XGetImage(d, root, int(fx * w), int(fy * h), 1, 1, AllPlanes, ZPixmap);
-      const unsigned long pixel = img ? XGetPixel(img, 0, 0) : 0;
-      if (img) XDestroyImage(img);
-      if (pixel & 0xFFFFFF) return ms_since(t0);
+    if (XImage* img = XGetImage(d, root, (w - strip) / 2, h / 2, unsigned(strip), 1, AllPlanes, ZPixmap)) {
+      bool drawn = false;
+      for (int x = 0; x < strip && !drawn; ++x) drawn = XGetPixel(img, x, 0) & 0xFFFFFF;
+      XDestroyImage(img);
+      if (drawn) return ms_since(t0);
     }
     if (ms_since(t0) > 20000) fail("nothing drawn within 20 s");
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
 

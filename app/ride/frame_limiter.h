@@ -7,13 +7,14 @@ namespace gladewend {
 class FrameLimiter {
  public:
   FrameLimiter();
-  // Waits until 1/rate s has passed since the previous call (or since construction) and
-  // returns the whole milliseconds that did pass.
+  // Waits until 1/rate s has passed since the previous call and returns the whole milliseconds
+  // that did pass; the first call returns at once, with the milliseconds since construction.
   Uint64 tick(int rate);
 
  private:
   Uint64 freq_;  // performance-counter units per second
   Uint64 last_;  // counter at the previous call
+  bool first_ = true;
 };
 
 }  // namespace gladewend

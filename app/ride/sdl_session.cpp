@@ -10,6 +10,12 @@ namespace gladewend {
 
 SdlSession::SdlSession() {
   keep_sdl_off_wayland();
+  // The frames are drawn in software into the window's own surface, which SDL then shows as it
+  // is (on X through shared memory). SDL would otherwise show it through a texture of a 3D
+  // renderer, which without a GPU (a software GL, Xvfb, a virtual machine) costs several times
+  // the frame itself: with it, the saver at 1920x1080 took half a core, and its first surface
+  // half a second. Must precede the first request for a window's surface.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) sdl_failure("cannot start the video system");
 }
 

@@ -1,6 +1,7 @@
 #include "desktop_displays.h"
 
 #include <SDL.h>
+#include <X11/Xatom.h>
 #include <X11/extensions/Xrandr.h>
 
 #include <cstdio>
@@ -52,6 +53,22 @@ std::vector<DisplayRect> DesktopDisplays::now() const {
   for (int i = 0; i < n; ++i) out.push_back({monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height});
   if (monitors) XRRFreeMonitors(monitors);
   return out;
+}
+
+bool DesktopDisplays::window_manager() const {
+  if (!x_) return true;
+  // Such a manager names its check window on the root; the name outlives a manager that died.
+  const Atom check = XInternAtom(x_, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, left = 0;
+  unsigned char* data = nullptr;
+  const bool named = XGetWindowProperty(x_, DefaultRootWindow(x_), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                        &items, &left, &data) == Success &&
+                     type == XA_WINDOW && items == 1;
+  if (data) XFree(data);
+  return named;
 }
 
 std::vector<DisplayRect> sdl_displays() {

@@ -24,6 +24,9 @@ class DesktopDisplays {
   // One rectangle per active display, in desktop pixels; one round trip to the X server.
   std::vector<DisplayRect> now() const;
 
+  // Whether a window manager that follows the desktop conventions (EWMH) runs; assumed so off X.
+  bool window_manager() const;
+
  private:
   Display* x_ = nullptr;  // our own connection for the RandR queries; null when not on X
 };

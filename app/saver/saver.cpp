@@ -77,6 +77,7 @@ int run_saver(bool windowed) {
   report_lost_x_display();
   SDL_ShowCursor(SDL_DISABLE);
   SaverWindows windows(windowed);
+  windows.present_black();
   DismissalWatch watch;
   // Elsewhere than on X the ride is always drawn.
   const char* driver = SDL_GetCurrentVideoDriver();

@@ -31,8 +31,11 @@ bool sdl_knows(const DisplayRect& rect) {
 // Full screen on the display at `rect`: covers it at its current mode rather than switching
 // video modes. SDL places a full-screen window only on a display it knows; a display that came
 // after SDL started gets a borderless window of its exact rectangle, kept above the others.
-SDL_Window* window_on(const DisplayRect& r) {
-  const Uint32 flags = SDL_WINDOW_BORDERLESS | (sdl_knows(r) ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_ALWAYS_ON_TOP);
+// So does every display when no window manager runs: nobody would act on the full-screen
+// request, and SDL waits a tenth of a second for an answer before the first frame can show.
+SDL_Window* window_on(const DisplayRect& r, bool managed) {
+  const bool full = managed && sdl_knows(r);
+  const Uint32 flags = SDL_WINDOW_BORDERLESS | (full ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_ALWAYS_ON_TOP);
   return SDL_CreateWindow(CAPTION.c_str(), r.x, r.y, r.w, r.h, flags);
 }
 
@@ -47,7 +50,9 @@ SaverWindows::SaverWindows(bool windowed) : windowed_(windowed) {
   }
   std::vector<DisplayRect> displays = desktop_.now();
   if (displays.empty()) displays = sdl_displays();
-  for (const DisplayRect& d : follow_layout({}, displays).open) shown_.push_back({next_id_++, d, checked(window_on(d))});
+  const bool managed = desktop_.window_manager();
+  for (const DisplayRect& d : follow_layout({}, displays).open)
+    shown_.push_back({next_id_++, d, checked(window_on(d, managed))});
   if (shown_.empty()) sdl_failure("cannot read the desktop's displays");
   next_check_ = SDL_GetTicks64() + DISPLAY_POLL_MS;
 }
@@ -55,7 +60,7 @@ SaverWindows::SaverWindows(bool windowed) : windowed_(windowed) {
 void SaverWindows::open(const DisplayRect& rect) {
   // A window that cannot be opened now is tried again at the next look at the displays; the
   // other monitors ride on meanwhile.
-  if (SDL_Window* window = window_on(rect)) {
+  if (SDL_Window* window = window_on(rect, desktop_.window_manager())) {
     SDL_SetWindowTitle(window, CAPTION.c_str());
     shown_.push_back({next_id_++, rect, WindowPtr(window)});
   }
@@ -69,6 +74,14 @@ void SaverWindows::screens(std::vector<RideScreen>& list) const {
 void SaverWindows::present() const {
   for (const Shown& s : shown_)
     if (SDL_UpdateWindowSurface(s.window.get()) != 0) sdl_failure("cannot present the frame");
+}
+
+void SaverWindows::present_black() const {
+  for (const Shown& s : shown_) {
+    SDL_Surface* surface = window_surface(s.window.get());
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  }
+  present();
 }
 
 std::vector<unsigned long> SaverWindows::x_windows() const {

@@ -22,6 +22,9 @@ class SaverWindows {
   // The windows' surfaces, into `list` (emptied first).
   void screens(std::vector<RideScreen>& list) const;
   void present() const;
+  // Fills every window with black and shows it: what the windows show until the plate is in,
+  // and the first touch of their surfaces, here and in the X server, paid while it decodes.
+  void present_black() const;
   // The X window ids of the windows, in the order of `screens`; none off X.
   std::vector<unsigned long> x_windows() const;
 

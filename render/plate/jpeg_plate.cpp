@@ -142,6 +142,12 @@ PlatePixels decode_jpeg_plate(std::span<const std::uint8_t> file, PixelOrder ord
   if (!read_header(s, file)) return failed();
   if (std::string why = plate_size_refusal(PlateType::Jpeg, s.info.image_width, s.info.image_height); !why.empty())
     throw Failure(why);
+  if (const std::uint64_t pixels = std::uint64_t{s.info.image_width} * s.info.image_height;
+      s.info.progressive_mode && pixels > JPEG_PROGRESSIVE_MAX_PIXELS)
+    throw Failure("progressive JPEG of " + std::to_string(s.info.image_width) + "x" +
+                  std::to_string(s.info.image_height) + " pixels; at most " +
+                  std::to_string(JPEG_PROGRESSIVE_MAX_PIXELS / (1024 * 1024)) +
+                  " megapixels are accepted in a progressive one (save it as a baseline JPEG or a PNG)");
   if (s.info.jpeg_color_space == JCS_CMYK || s.info.jpeg_color_space == JCS_YCCK)
     throw Failure("CMYK JPEG images are not accepted as plates; convert it to RGB");
   s.max_scans = jpeg_scan_budget(s.info.image_width, s.info.image_height);

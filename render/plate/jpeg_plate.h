@@ -10,11 +10,15 @@
 
 namespace gladewend {
 
-// Each scan of a progressive JPEG may cost a pass over every block of the image, so the scans
-// allowed shrink as the image grows: the work of 16 scans over a plate at the caps, but never
-// fewer than 16 (libjpeg's own progressive script has 10) nor more than 100.
-inline constexpr std::uint64_t JPEG_SCAN_PIXELS = 16ull * 64 * 1024 * 1024;  // scans × pixels
-inline constexpr int JPEG_MIN_SCANS = 16, JPEG_MAX_SCANS = 100;
+// A progressive JPEG keeps every coefficient of the image until its last scan, and each scan
+// may cost a pass over every block, so its work grows with scans × pixels where a baseline one
+// grows with the pixels alone. At the caps even libjpeg's own script of 10 scans took 5.6 s
+// (noise, release build) against 2.1 s for the same image baseline, so progressive files stop
+// at half the caps, 32 megapixels (an 8K screen's 33.2 million pixels fit), with 10 scans
+// there; smaller images may have more, up to 100, for the same work.
+inline constexpr std::uint64_t JPEG_PROGRESSIVE_MAX_PIXELS = 32ull * 1024 * 1024;
+inline constexpr std::uint64_t JPEG_SCAN_PIXELS = 10 * JPEG_PROGRESSIVE_MAX_PIXELS;  // scans × pixels
+inline constexpr int JPEG_MIN_SCANS = 10, JPEG_MAX_SCANS = 100;
 
 // The scans a progressive JPEG of w × h pixels may have.
 int jpeg_scan_budget(std::uint64_t w, std::uint64_t h);

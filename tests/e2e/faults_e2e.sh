@@ -84,6 +84,7 @@ plate_bmp_rle() {
     head -c 1000 /dev/zero; } >"$1/plate.png"
 }
 plate_jpeg_thousands_of_scans() { "$MAKE_JPEG" "$1/plate.png" 2048 2048 3000; }
+plate_jpeg_progressive_beyond_half_the_caps() { "$MAKE_JPEG" "$1/plate.png" 16384 4096 10; }
 plate_fifo() { mkfifo "$1/plate.png"; }
 plate_link_to_dev_zero() { ln -s /dev/zero "$1/plate.png"; }
 plate_link_loop() { ln -s plate.png "$1/plate.png"; }
@@ -114,7 +115,8 @@ hostile_table=(
   svg_behind_jpeg "cannot read plate"
   jpeg_65000 "at most 16384 pixels a side"
   jpeg_size_behind_stuffed_bytes "JPEG of 24000x24000 pixels; at most 16384 pixels a side"
-  jpeg_thousands_of_scans "more than 100 scans in a progressive JPEG of 2048x2048 pixels"
+  jpeg_thousands_of_scans "more than 80 scans in a progressive JPEG of 2048x2048 pixels"
+  jpeg_progressive_beyond_half_the_caps "progressive JPEG of 16384x4096 pixels; at most 32 megapixels"
   gif_image_beyond_screen "GIF images are not accepted as plates"
   gif_first_image_broken "GIF images are not accepted as plates"
   bmp_rle "BMP images are not accepted as plates"
@@ -155,10 +157,10 @@ case_hostile_plates() {
 # time and memory of a plain plate at the caps.
 plate_png_hundreds_of_compressed_texts() { "$MAKE_PNG" "$1/plate.png" 64 64 8 2 64 500; }
 plate_png_at_the_caps() { "$MAKE_PNG" "$1/plate.png" 16384 4096 8 2 4096; }
-plate_jpeg_scans_within_budget() { "$MAKE_JPEG" "$1/plate.png" 4096 4096 64; }
-plate_jpeg_scans_within_budget_at_the_caps() { "$MAKE_JPEG" "$1/plate.png" 16384 4096 16; }
+plate_jpeg_scans_within_budget() { "$MAKE_JPEG" "$1/plate.png" 4096 4096 20 60; }
+plate_jpeg_progressive_at_its_cap() { "$MAKE_JPEG" "$1/plate.png" 8192 4096 10 60; }
 budget_table=(png_hundreds_of_compressed_texts png_at_the_caps jpeg_scans_within_budget
-  jpeg_scans_within_budget_at_the_caps)
+  jpeg_progressive_at_its_cap)
 BUDGET_KB=$((1024 * 1024))  # peak resident memory of a plate decoded at the caps, with room
 # The time is printed, not held to a figure: the sanitizer build on a shared machine is no
 # measure. bench/README.md has the release build's figures; the timeout catches the minutes.
@@ -216,7 +218,7 @@ case_plate_formats() {
 # --- stops while the plate decodes -------------------------------------------------------------
 
 # A plate that takes seconds to decode (within its budget) in this build.
-plate_slow() { "$MAKE_JPEG" "$1/plate.png" 16384 4096 16; }
+plate_slow() { "$MAKE_JPEG" "$1/plate.png" 8192 4096 10 60; }
 
 # True while nothing but black shows on the screen: the first frame is not drawn yet.
 screen_still_black() {

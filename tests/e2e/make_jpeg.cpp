@@ -1,8 +1,10 @@
 // Writes a grey progressive JPEG with many scans, for the hostile-plate tests:
-//   make_jpeg FILE W H SCANS
-// A flat W × H image written by libjpeg as a progressive file, its last scan then repeated until
+//   make_jpeg FILE W H SCANS [NOISE]
+// A flat W × H image (or grey 128 with noise of up to ±NOISE, which makes every scan carry data
+// and so every pass cost more) written by libjpeg as a progressive file, its last scan then repeated until
 // the file holds SCANS scans. Every repeat is sound on its own, so a decoder without a budget
 // makes one more pass over the image for each.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -10,11 +12,13 @@
 #include <jpeglib.h>
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: make_jpeg FILE W H SCANS\n");
+  if (argc != 5 && argc != 6) {
+    std::fprintf(stderr, "usage: make_jpeg FILE W H SCANS [NOISE]\n");
     return 2;
   }
   const int w = std::atoi(argv[2]), h = std::atoi(argv[3]), scans = std::atoi(argv[4]);
+  const unsigned noise = argc == 6 ? unsigned(std::atoi(argv[5])) : 0;
+  std::uint32_t seed = 1;
   jpeg_compress_struct c;
   jpeg_error_mgr errors;
   c.err = jpeg_std_error(&errors);
@@ -31,6 +35,11 @@ int main(int argc, char** argv) {
   jpeg_start_compress(&c, TRUE);
   std::vector<JSAMPLE> row(std::size_t(w), 128);
   while (c.next_scanline < c.image_height) {
+    for (JSAMPLE& v : row)
+      if (noise) {
+        seed = seed * 1664525u + 1013904223u;  // a linear congruential generator: the same file every run
+        v = JSAMPLE(128 - int(noise) + int((seed >> 16) % (2 * noise + 1)));
+      }
     JSAMPROW r = row.data();
     jpeg_write_scanlines(&c, &r, 1);
   }

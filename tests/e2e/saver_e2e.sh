@@ -137,6 +137,27 @@ case_no_display() {
   return 0
 }
 
+# Without a session bus in the environment the saver and the hack start no process: libdbus,
+# asked by SDL for an input-method service, would start a bus daemon that outlives us.
+case_starts_no_bus_daemon() {
+  command -v strace >/dev/null || fail "strace is missing (script/packages/test.txt)"
+  start_x
+  local mode program
+  for mode in --windowed --root; do
+    env -u DBUS_SESSION_BUS_ADDRESS strace -f -qq -e trace=execve -o "$WORK/trace" "$GLADEWEND" $mode \
+      >"$WORK/stdout" 2>"$WORK/stderr" &
+    APP_PID=$!
+    [ "$mode" = --windowed ] && wait_window >/dev/null
+    sleep 2  # past the start, frames flowing
+    program=$(pgrep -P "$APP_PID" -x "$(basename "$GLADEWEND")") || fail "$mode: the program is not running"
+    kill -TERM "$program"
+    for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+    [ "$(grep -c 'execve(' "$WORK/trace")" -eq 1 ] || fail "$mode started processes: $(grep 'execve(' "$WORK/trace" | xargs)"
+    expect_exit 0 30
+  done
+  return 0
+}
+
 # The X server goes away under a running saver, full screen and in a window: one line of ours,
 # status 1.
 case_display_lost() {

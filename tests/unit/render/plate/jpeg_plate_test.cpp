@@ -153,8 +153,23 @@ TEST(JpegPlate, ScansBeyondTheBudgetAreRefused) {
 
 TEST(JpegPlate, ScanBudgetShrinksAsTheImageGrows) {
   EXPECT_EQ(jpeg_scan_budget(32, 32), JPEG_MAX_SCANS);
-  EXPECT_EQ(jpeg_scan_budget(4096, 4096), 64);
-  EXPECT_EQ(jpeg_scan_budget(16384, 4096), JPEG_MIN_SCANS);
+  EXPECT_EQ(jpeg_scan_budget(4096, 4096), 20);
+  EXPECT_EQ(jpeg_scan_budget(8192, 4096), JPEG_MIN_SCANS);
+}
+
+// Within the caps, but more pixels than a progressive file may have: refused on its header, and
+// the same size stays open to a baseline file.
+TEST(JpegPlate, ProgressiveFilesStopAtHalfTheCaps) {
+  for (const bool progressive : {true, false}) {
+    Bytes file = write_jpeg({"", 16, 16, false, progressive});
+    const std::size_t sof = find_marker(file, progressive ? 0xC2 : 0xC0);
+    file[sof + 5] = 4097 >> 8, file[sof + 6] = 4097 & 0xFF;  // height
+    file[sof + 7] = 8192 >> 8, file[sof + 8] = 8192 & 0xFF;  // width
+    const std::string why = refusal(file);
+    EXPECT_EQ(why.find("progressive JPEG of 8192x4097 pixels; at most 32 megapixels") != std::string::npos,
+              progressive)
+        << why;
+  }
 }
 
 TEST(JpegPlate, BrokenFilesAreRefusedWithAReason) {
