@@ -15,12 +15,9 @@
 
 #include "frame_cap.h"
 #include "sdl_handles.h"
+#include "x_connection.h"
 
 namespace gladewend {
-
-struct DisplayClose {
-  void operator()(Display* d) const { XCloseDisplay(d); }
-};
 
 class ForeignWindow {
  public:
@@ -52,7 +49,7 @@ class ForeignWindow {
   void make_plain_frame(int w, int h);
   void drop_frame();
 
-  std::unique_ptr<Display, DisplayClose> display_;
+  XConnection display_;
   Window window_ = 0;
   std::string name_;  // for messages: "X window 0x1a00007" or "the root window"
   Visual* visual_ = nullptr;

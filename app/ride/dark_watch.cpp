@@ -48,19 +48,15 @@ PowerLevel power_level(CARD16 level) {
 }  // namespace
 
 DarkWatch::DarkWatch() {
-  x_ = XOpenDisplay(nullptr);
+  x_.reset(XOpenDisplay(nullptr));
   if (!x_) return;
   int event_base = 0, error_base = 0;
-  if (XScreenSaverQueryExtension(x_, &event_base, &error_base)) {
+  if (XScreenSaverQueryExtension(x_.get(), &event_base, &error_base)) {
     saver_event_ = event_base;
-    XScreenSaverSelectInput(x_, DefaultRootWindow(x_), ScreenSaverNotifyMask);
+    XScreenSaverSelectInput(x_.get(), DefaultRootWindow(x_.get()), ScreenSaverNotifyMask);
   }
-  dpms_ = DPMSQueryExtension(x_, &event_base, &error_base) && DPMSCapable(x_);
+  dpms_ = DPMSQueryExtension(x_.get(), &event_base, &error_base) && DPMSCapable(x_.get());
   ask_server();
-}
-
-DarkWatch::~DarkWatch() {
-  if (x_) XCloseDisplay(x_);
 }
 
 void DarkWatch::watch(const std::vector<unsigned long>& windows) {
@@ -69,7 +65,7 @@ void DarkWatch::watch(const std::vector<unsigned long>& windows) {
   for (std::size_t i = 0; same && i < windows.size(); ++i) same = windows_.count(windows[i]) > 0;
   if (same) return;
   std::map<unsigned long, WindowSight> now;
-  ErrorTrap trap(x_);
+  ErrorTrap trap(x_.get());
   for (const unsigned long w : windows) {
     if (auto it = windows_.find(w); it != windows_.end()) {
       now[w] = it->second;
@@ -77,19 +73,19 @@ void DarkWatch::watch(const std::vector<unsigned long>& windows) {
     }
     // Selected before the map state is read, so no change between the two goes unseen. Any
     // number of clients may select these on a window; its owner's input stays its own.
-    XSelectInput(x_, w, VisibilityChangeMask | StructureNotifyMask);
+    XSelectInput(x_.get(), w, VisibilityChangeMask | StructureNotifyMask);
     XWindowAttributes a;
     WindowSight sight;
-    if (XGetWindowAttributes(x_, w, &a)) sight.mapped = a.map_state == IsViewable;
+    if (XGetWindowAttributes(x_.get(), w, &a)) sight.mapped = a.map_state == IsViewable;
     now[w] = sight;
   }
   windows_ = std::move(now);
 }
 
 void DarkWatch::read_events() {
-  while (XPending(x_)) {
+  while (XPending(x_.get())) {
     XEvent e;
-    XNextEvent(x_, &e);
+    XNextEvent(x_.get(), &e);
     if (saver_event_ >= 0 && e.type == saver_event_ + ScreenSaverNotify) {
       const auto& n = reinterpret_cast<const XScreenSaverNotifyEvent&>(e);
       state_.saver_on = saver_dark(n.state, n.kind);
@@ -107,11 +103,12 @@ void DarkWatch::ask_server() {
   next_ask_ = std::chrono::steady_clock::now() + ASK_EVERY;
   if (saver_event_ >= 0) {
     XScreenSaverInfo info{};
-    if (XScreenSaverQueryInfo(x_, DefaultRootWindow(x_), &info)) state_.saver_on = saver_dark(info.state, info.kind);
+    if (XScreenSaverQueryInfo(x_.get(), DefaultRootWindow(x_.get()), &info))
+      state_.saver_on = saver_dark(info.state, info.kind);
   }
   CARD16 level = DPMSModeOn;
   BOOL enabled = False;
-  state_.power = dpms_ && DPMSInfo(x_, &level, &enabled) && enabled ? power_level(level) : PowerLevel::On;
+  state_.power = dpms_ && DPMSInfo(x_.get(), &level, &enabled) && enabled ? power_level(level) : PowerLevel::On;
 }
 
 bool DarkWatch::dark() {

@@ -9,17 +9,13 @@
 #include <vector>
 
 #include "darkness.h"
-
-struct _XDisplay;  // Xlib's Display, kept out of the includers
+#include "x_connection.h"
 
 namespace gladewend {
 
 class DarkWatch {
  public:
   DarkWatch();
-  ~DarkWatch();
-  DarkWatch(const DarkWatch&) = delete;
-  DarkWatch& operator=(const DarkWatch&) = delete;
 
   // The X windows (their ids) that show the ride now. Nothing is asked of the server while they stay the
   // same; a window is watched from the moment it appears here.
@@ -31,7 +27,7 @@ class DarkWatch {
   void ask_server();
   void read_events();
 
-  _XDisplay* x_ = nullptr;
+  XConnection x_;  // null off X
   int saver_event_ = -1;  // the first event code of MIT-SCREEN-SAVER; -1 without it
   bool dpms_ = false;     // the server has DPMS
   DisplayState state_;

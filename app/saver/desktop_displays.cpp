@@ -34,21 +34,14 @@ DesktopDisplays::DesktopDisplays() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "x11") != 0) return;
   XSetIOErrorHandler(report_lost_display);
-  x_ = XOpenDisplay(nullptr);
-  if (x_ && !has_randr_monitors(x_)) {
-    XCloseDisplay(x_);
-    x_ = nullptr;
-  }
-}
-
-DesktopDisplays::~DesktopDisplays() {
-  if (x_) XCloseDisplay(x_);
+  x_.reset(XOpenDisplay(nullptr));
+  if (x_ && !has_randr_monitors(x_.get())) x_.reset();
 }
 
 std::vector<DisplayRect> DesktopDisplays::now() const {
   if (!x_) return sdl_displays();
   int n = 0;
-  XRRMonitorInfo* monitors = XRRGetMonitors(x_, DefaultRootWindow(x_), True, &n);
+  XRRMonitorInfo* monitors = XRRGetMonitors(x_.get(), DefaultRootWindow(x_.get()), True, &n);
   std::vector<DisplayRect> out;
   for (int i = 0; i < n; ++i) out.push_back({monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height});
   if (monitors) XRRFreeMonitors(monitors);
@@ -58,14 +51,14 @@ std::vector<DisplayRect> DesktopDisplays::now() const {
 bool DesktopDisplays::window_manager() const {
   if (!x_) return true;
   // Such a manager names its check window on the root; the name outlives a manager that died.
-  const Atom check = XInternAtom(x_, "_NET_SUPPORTING_WM_CHECK", True);
+  const Atom check = XInternAtom(x_.get(), "_NET_SUPPORTING_WM_CHECK", True);
   if (check == None) return false;
   Atom type = None;
   int format = 0;
   unsigned long items = 0, left = 0;
   unsigned char* data = nullptr;
-  const bool named = XGetWindowProperty(x_, DefaultRootWindow(x_), check, 0, 1, False, XA_WINDOW, &type, &format,
-                                        &items, &left, &data) == Success &&
+  const bool named = XGetWindowProperty(x_.get(), DefaultRootWindow(x_.get()), check, 0, 1, False, XA_WINDOW, &type,
+                                        &format, &items, &left, &data) == Success &&
                      type == XA_WINDOW && items == 1;
   if (data) XFree(data);
   return named;

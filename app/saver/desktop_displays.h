@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "display_layout.h"
+#include "x_connection.h"
 
 namespace gladewend {
 
@@ -17,9 +18,6 @@ class DesktopDisplays {
  public:
   // Call after SDL's video system has started.
   DesktopDisplays();
-  ~DesktopDisplays();
-  DesktopDisplays(const DesktopDisplays&) = delete;
-  DesktopDisplays& operator=(const DesktopDisplays&) = delete;
 
   // One rectangle per active display, in desktop pixels; one round trip to the X server.
   std::vector<DisplayRect> now() const;
@@ -28,7 +26,7 @@ class DesktopDisplays {
   bool window_manager() const;
 
  private:
-  Display* x_ = nullptr;  // our own connection for the RandR queries; null when not on X
+  XConnection x_;  // our own connection for the RandR queries; null when not on X
 };
 
 // The displays in SDL's list, as SDL last learnt them.

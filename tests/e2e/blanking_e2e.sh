@@ -65,18 +65,24 @@ activate_server_saver() {
   [ "$("$XPROBE" blanked)" = yes ] || fail "the server's screen saver did not come on"
 }
 
+# Window $1 shows the ride, shows nothing while the server's screen saver is on, and the ride
+# again once it goes off; then the server's saver comes on once more, for the case to end under.
+dark_and_lit_again() {
+  expect_frames "$1"
+  activate_server_saver
+  expect_no_frames "$1"
+  xset s reset || fail "xset s reset"
+  expect_frames "$1"
+  activate_server_saver
+}
+
 case_saver_draws_nothing_while_dark() {
   start_x
   start_app "$GLADEWEND" --windowed
   local id
   id=$(wait_window)
-  expect_frames "$id"
-  activate_server_saver
-  expect_no_frames "$id"
-  xset s reset || fail "xset s reset"
-  expect_frames "$id"
+  dark_and_lit_again "$id"
   # A key still ends the run while dark.
-  activate_server_saver
   expect_no_frames "$id"
   xdotool key a
   expect_exit 0 30
@@ -95,12 +101,7 @@ case_hack_draws_nothing_while_dark() {
   done
   [ -n "$id" ] || fail "xprobe create made no window"
   start_app "$GLADEWEND" -window-id "$id"
-  expect_frames "$id"
-  activate_server_saver
-  expect_no_frames "$id"
-  xset s reset || fail "xset s reset"
-  expect_frames "$id"
-  activate_server_saver
+  dark_and_lit_again "$id"
   kill -TERM "$APP_PID"
   expect_exit 0 5
 }

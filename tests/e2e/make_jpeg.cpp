@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include <jpeglib.h>
+#include "jpeg_writer.h"
 
 int main(int argc, char** argv) {
   if (argc != 5 && argc != 6) {
@@ -19,33 +19,17 @@ int main(int argc, char** argv) {
   const int w = std::atoi(argv[2]), h = std::atoi(argv[3]), scans = std::atoi(argv[4]);
   const unsigned noise = argc == 6 ? unsigned(std::atoi(argv[5])) : 0;
   std::uint32_t seed = 1;
-  jpeg_compress_struct c;
-  jpeg_error_mgr errors;
-  c.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &out, &size);
-  c.image_width = JDIMENSION(w);
-  c.image_height = JDIMENSION(h);
-  c.input_components = 1;
-  c.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&c);
-  jpeg_simple_progression(&c);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<JSAMPLE> row(std::size_t(w), 128);
-  while (c.next_scanline < c.image_height) {
-    for (JSAMPLE& v : row)
+  const auto jpeg = gladewend::testing::encode_jpeg(w, h, true, true, [&](std::vector<JSAMPLE>& row, unsigned) {
+    for (JSAMPLE& v : row) {
+      v = 128;
       if (noise) {
         seed = seed * 1664525u + 1013904223u;  // a linear congruential generator: the same file every run
         v = JSAMPLE(128 - int(noise) + int((seed >> 16) % (2 * noise + 1)));
       }
-    JSAMPROW r = row.data();
-    jpeg_write_scanlines(&c, &r, 1);
-  }
-  jpeg_finish_compress(&c);
-  const int written = c.num_scans;
-  jpeg_destroy_compress(&c);
+    }
+  });
+  const std::uint8_t* out = jpeg.bytes.data();
+  const std::size_t size = jpeg.bytes.size();
 
   // The last scan runs from the last start-of-scan marker to the end-of-image marker.
   std::size_t last = 0;
@@ -54,8 +38,7 @@ int main(int argc, char** argv) {
   FILE* f = std::fopen(argv[1], "wb");
   if (!f || !last) return 1;
   bool ok = std::fwrite(out, 1, size - 2, f) == size - 2;
-  for (int i = written; i < scans && ok; ++i) ok = std::fwrite(out + last, 1, size - 2 - last, f) == size - 2 - last;
+  for (int i = jpeg.scans; i < scans && ok; ++i) ok = std::fwrite(out + last, 1, size - 2 - last, f) == size - 2 - last;
   ok = ok && std::fwrite(out + size - 2, 1, 2, f) == 2;
-  std::free(out);
   return ok && std::fclose(f) == 0 ? 0 : 1;
 }

@@ -10,9 +10,9 @@
 
 #include "icon.h"
 #include "painter.h"
+#include "painter_files.h"
 #include "png_io.h"
 #include "run.h"
-#include "temp_dir.h"
 
 namespace painter {
 namespace {
@@ -99,11 +99,8 @@ TEST(PainterIconResample, EnlargesATinyPlateWithoutReadingOutside) {
   }
 }
 
-class PainterIconFiles : public ::testing::Test {
+class PainterIconFiles : public PainterFiles {
  protected:
-  gladewend::testing::TempDir tmp_;
-  const std::filesystem::path& dir_ = tmp_.path();
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
   static std::string bytes(const std::string& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -165,12 +162,7 @@ TEST_F(PainterIconFiles, BadRequestsFailWithOneLineNamingTheCause) {
   for (const Case& c : cases) {
     std::vector<std::string> args{"-o", path("icon.png")};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    std::ostringstream out, err;
-    EXPECT_NE(run(args, out, err), 0) << c.named;
-    const std::string msg = err.str();
-    EXPECT_NE(msg.find(c.named), std::string::npos) << msg;
-    ASSERT_FALSE(msg.empty());
-    EXPECT_EQ(msg.find('\n'), msg.size() - 1) << msg;
+    expect_one_line_failure(args, c.named);
   }
   EXPECT_FALSE(std::filesystem::exists(path("icon.png")));
 }

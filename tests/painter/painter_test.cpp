@@ -7,19 +7,12 @@
 
 #include "painter.h"
 #include "png_io.h"
+#include "painter_files.h"
 #include "run.h"
-#include "temp_dir.h"
 
 namespace painter {
 namespace {
 
-// A fresh directory per test, removed afterwards.
-class PainterFiles : public ::testing::Test {
- protected:
-  gladewend::testing::TempDir tmp_;
-  const std::filesystem::path& dir_ = tmp_.path();
-  std::string path(const std::string& name) const { return (dir_ / name).string(); }
-};
 
 TEST(Painting, SameSeedAndSizeGiveTheSamePixels) {
   const Picture a = paint(160, 120, 583);
@@ -93,14 +86,7 @@ TEST_F(PainterFiles, FailuresExitNonZeroWithOneLineNamingTheCause) {
       {{"-o", path("x.png"), "--size", "16by12"}, "16by12"},
       {{"--brush", "big"}, "--brush"},
   };
-  for (const Case& c : cases) {
-    std::ostringstream out, err;
-    EXPECT_NE(run(c.args, out, err), 0);
-    const std::string msg = err.str();
-    EXPECT_NE(msg.find(c.named), std::string::npos) << msg;
-    ASSERT_FALSE(msg.empty());
-    EXPECT_EQ(msg.find('\n'), msg.size() - 1) << msg;
-  }
+  for (const Case& c : cases) expect_one_line_failure(c.args, c.named);
   EXPECT_FALSE(std::filesystem::exists(path("x.png")));
 }
 

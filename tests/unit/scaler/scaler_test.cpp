@@ -367,37 +367,28 @@ TEST(Scaler, TheSaversFrameRunsOnTheWidestKernels) {
   }
 }
 
-TEST(Scaler, FindsThePaddingByteOfAFormatFromItsMasks) {
+TEST(Scaler, FindsTheBytesOfAFormatFromItsMasks) {
   const struct {
+    int (*find)(std::uint32_t, bool);  // padding_byte from all channel masks, or channel_byte from one
     std::uint32_t masks;
-    bool little_endian;
-    int padding;
-  } cases[] = {
-      {0x00FFFFFF, true, 3},   // XRGB8888 and XBGR8888 on a little-endian machine
-      {0x00FFFFFF, false, 0},  // the same on a big-endian one
-      {0xFFFFFF00, true, 0},   // RGBX8888
-      {0xFFFFFFFF, true, -1},  // ARGB8888: every byte a channel
-      {0x0000FFFF, true, -1},  // two bytes free: not a padded 32-bit color format
-      {0xFF00FFFF, true, 2},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(padding_byte(c.masks, c.little_endian), c.padding) << std::hex << c.masks << " " << c.little_endian;
-}
-
-TEST(Scaler, FindsTheByteOfAChannelFromItsMask) {
-  const struct {
-    std::uint32_t mask;
     bool little_endian;
     int byte;
   } cases[] = {
-      {0x00FF0000, true, 2},   // red of XRGB8888 on a little-endian machine
-      {0x00FF0000, false, 1},  // the same on a big-endian one
-      {0x000000FF, true, 0},
-      {0x000000FF, false, 3},
-      {0xFF000000, true, 3},
+      {padding_byte, 0x00FFFFFF, true, 3},   // XRGB8888 and XBGR8888 on a little-endian machine
+      {padding_byte, 0x00FFFFFF, false, 0},  // the same on a big-endian one
+      {padding_byte, 0xFFFFFF00, true, 0},   // RGBX8888
+      {padding_byte, 0xFFFFFFFF, true, -1},  // ARGB8888: every byte a channel
+      {padding_byte, 0x0000FFFF, true, -1},  // two bytes free: not a padded 32-bit color format
+      {padding_byte, 0xFF00FFFF, true, 2},
+      {channel_byte, 0x00FF0000, true, 2},   // red of XRGB8888 on a little-endian machine
+      {channel_byte, 0x00FF0000, false, 1},  // the same on a big-endian one
+      {channel_byte, 0x000000FF, true, 0},
+      {channel_byte, 0x000000FF, false, 3},
+      {channel_byte, 0xFF000000, true, 3},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(channel_byte(c.mask, c.little_endian), c.byte) << std::hex << c.mask << " " << c.little_endian;
+    EXPECT_EQ(c.find(c.masks, c.little_endian), c.byte)
+        << (c.find == padding_byte ? "padding " : "channel ") << std::hex << c.masks << " " << c.little_endian;
 }
 
 TEST(Scaler, RefusesToPinAnUnknownInstructionSet) {

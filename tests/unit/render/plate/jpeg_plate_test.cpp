@@ -11,6 +11,7 @@
 #include <jpeglib.h>
 
 #include "failure.h"
+#include "jpeg_writer.h"
 
 namespace gladewend {
 namespace {
@@ -31,32 +32,11 @@ void PrintTo(const JpegKind& k, std::ostream* os) { *os << k.name; }
 
 // A JPEG of `kind` with a smooth gradient and some noise, written by libjpeg.
 Bytes write_jpeg(const JpegKind& k) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr errors;
-  c.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &out, &size);
-  c.image_width = JDIMENSION(k.w);
-  c.image_height = JDIMENSION(k.h);
-  c.input_components = k.grey ? 1 : 3;
-  c.in_color_space = k.grey ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_set_defaults(&c);
-  if (k.progressive) jpeg_simple_progression(&c);
-  jpeg_start_compress(&c, TRUE);
   std::mt19937 rng(7);
-  Bytes row(std::size_t(k.w) * c.input_components);
-  while (c.next_scanline < c.image_height) {
-    for (std::size_t i = 0; i < row.size(); ++i) row[i] = std::uint8_t(i * 3 + c.next_scanline * 2 + rng() % 16);
-    JSAMPROW r = row.data();
-    jpeg_write_scanlines(&c, &r, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  Bytes file(out, out + size);
-  std::free(out);
-  return file;
+  return gladewend::testing::encode_jpeg(k.w, k.h, k.grey, k.progressive, [&](Bytes& row, unsigned y) {
+           for (std::size_t i = 0; i < row.size(); ++i) row[i] = std::uint8_t(i * 3 + y * 2 + rng() % 16);
+         })
+      .bytes;
 }
 
 // libjpeg's own RGB reading of the file.
