@@ -3,16 +3,20 @@
 #include <SDL_hints.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
 
 #include "capture.h"
 #include "constants.h"
 #include "failure.h"
 #include "hack.h"
+#include "idle_mode.h"
+#include "idle_time.h"
 #include "identity.h"
 #include "one_line.h"
 #include "options.h"
@@ -47,12 +51,20 @@ int print(const std::string& text) {
   return 0;
 }
 
+// A time that is missing or no time is the caller's mistake, told before anything starts.
+int run_idle_mode(const std::optional<std::string>& minutes) {
+  const std::optional<std::uint32_t> ms = minutes ? parse_idle_minutes(*minutes) : std::nullopt;
+  if (!ms) throw Failure(bad_idle_time(minutes), 2);
+  return run_idle(*ms);
+}
+
 int run(const Options& o) {
   switch (o.mode) {
     case Mode::Capture: return run_capture(o.capture);
     case Mode::Version: return print(version_line() + "\n");
     case Mode::Help: return print(usage_text());
     case Mode::Hack: return run_hack(hack_target(o.hack, std::getenv("XSCREENSAVER_WINDOW")));
+    case Mode::Idle: return run_idle_mode(o.idle_minutes);
     case Mode::Saver: break;
   }
   return run_saver(o.windowed);

@@ -56,6 +56,13 @@ Options read_options(const std::vector<std::string>& args) {
     o.mode = Mode::Hack;
     return o;
   }
+  auto idle = std::find(lowered.begin(), lowered.end(), "--idle");
+  if (idle != lowered.end()) {
+    o.mode = Mode::Idle;
+    const auto at = static_cast<std::size_t>(idle - lowered.begin());
+    if (at + 1 < args.size()) o.idle_minutes = args[at + 1];
+    return o;
+  }
   o.windowed = has("--windowed");
   return o;
 }

@@ -7,6 +7,7 @@
 //   --version   the version line
 //   --help, -h  the usage text
 //   -window-id, --window-id, -root, --root   hack mode for a screen-saver daemon
+//   --idle MINUTES   the idle mode: the saver started each time the session is idle that long
 //   otherwise   the saver, in a window with --windowed
 // The version line and the usage text start no graphics, so asking for them is always safe;
 // the hack options come after them because a daemon never passes either.
@@ -18,7 +19,7 @@
 
 namespace gladewend {
 
-enum class Mode { Saver, Version, Help, Hack, Capture };
+enum class Mode { Saver, Version, Help, Hack, Capture, Idle };
 
 // Where hack mode was told to draw, as typed.
 struct HackArgs {
@@ -33,6 +34,7 @@ struct Options {
   bool windowed = false;
   CaptureArgs capture;  // meaningful with Mode::Capture
   HackArgs hack;        // meaningful with Mode::Hack
+  std::optional<std::string> idle_minutes;  // with Mode::Idle: the argument after --idle, as typed
 };
 
 // `args` are the arguments after the program's name.
