@@ -29,8 +29,7 @@ struct Canvas {
 };
 
 TEST(FpsFont, HasAGlyphForEveryCharacterTheReadoutWrites) {
-  for (const char c : std::string("FPS: 0123456789.% CPU-"))
-    if (c != ' ') EXPECT_NE(glyph(c), nullptr) << "'" << c << "'";
+  for (const char c : std::string("FPS:0123456789.%CU-")) EXPECT_NE(glyph(c), nullptr) << "'" << c << "'";
   EXPECT_EQ(glyph(' '), nullptr);
   EXPECT_EQ(glyph('z'), nullptr);
 }

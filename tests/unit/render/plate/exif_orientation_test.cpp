@@ -26,6 +26,11 @@ Bytes with_byte(Bytes d, std::size_t at, std::uint8_t v) {
   return d;
 }
 
+Bytes cut(Bytes d, std::size_t size) {
+  d.resize(size);
+  return d;
+}
+
 class ExifOrientation : public ::testing::TestWithParam<ExifCase> {};
 
 TEST_P(ExifOrientation, IsReadFromTheFirstDirectory) {
@@ -47,8 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExifCase{"bad_byte_order", with_byte(exif_orientation_data(6), 6, 'X'), 1},
                       ExifCase{"not_tiff", with_byte(exif_orientation_data(6), 8, 43), 1},
                       ExifCase{"directory_past_the_end", with_byte(exif_orientation_data(6), 10, 200), 1},
-                      ExifCase{"entry_cut_off", Bytes(exif_orientation_data(6).begin(),
-                                                      exif_orientation_data(6).begin() + 22), 1},
+                      ExifCase{"entry_cut_off", cut(exif_orientation_data(6), 22), 1},
                       ExifCase{"not_exif", with_byte(exif_orientation_data(6), 0, 'X'), 1},
                       ExifCase{"empty", Bytes{}, 1}));
 
