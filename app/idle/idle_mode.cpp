@@ -57,7 +57,7 @@ void say(const std::string& line) {
 
 }  // namespace
 
-int run_idle(std::uint32_t limit_ms) {
+int run_idle(std::uint32_t limit_ms, const std::vector<std::string>& ride_args) {
   IdleWait waiter;  // first: a stop signal during the probes is kept for the loop
   SessionOffers offers;
   std::unique_ptr<WaylandIdle> wayland = WaylandIdle::connect(offers);
@@ -69,7 +69,7 @@ int run_idle(std::uint32_t limit_ms) {
   const IdleChoice choice = choose_idle_source(offers, limit_ms);
   if (!choice.source) throw Failure(choice.line);
   SessionLock lock(offers);
-  RideProcess ride(own_program());
+  RideProcess ride(own_program(), ride_args);
   say(choice.line);
   switch (*choice.source) {
     case IdleSource::ExtIdleNotifier:

@@ -5,9 +5,12 @@
 // one line where the desktop offers none. Ends with the session, or on SIGTERM, SIGINT or
 // SIGHUP (ending a running ride first), with status 0.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace gladewend {
 
-int run_idle(std::uint32_t limit_ms);
+// `ride_args`: the arguments each ride is started with.
+int run_idle(std::uint32_t limit_ms, const std::vector<std::string>& ride_args);
 
 }  // namespace gladewend

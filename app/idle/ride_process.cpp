@@ -36,9 +36,11 @@ void RideProcess::start() {
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
   char name[] = "gladewend";
-  char* argv[] = {name, nullptr};
+  std::vector<char*> argv{name};
+  for (std::string& a : args_) argv.push_back(a.data());
+  argv.push_back(nullptr);
   pid_t pid = 0;
-  const int error = posix_spawn(&pid, program_.c_str(), nullptr, &attr, argv, environ);
+  const int error = posix_spawn(&pid, program_.c_str(), nullptr, &attr, argv.data(), environ);
   posix_spawnattr_destroy(&attr);
   if (error != 0) throw Failure("cannot start the ride " + program_ + ": " + std::strerror(error));
   pid_ = pid;

@@ -5,13 +5,15 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace gladewend {
 
 class RideProcess {
  public:
-  // `program`: the path of our own executable.
-  explicit RideProcess(std::string program) : program_(std::move(program)) {}
+  // `program`: the path of our own executable; `args`: the arguments after its name.
+  RideProcess(std::string program, std::vector<std::string> args)
+      : program_(std::move(program)), args_(std::move(args)) {}
   ~RideProcess() { stop(); }
   RideProcess(const RideProcess&) = delete;
   RideProcess& operator=(const RideProcess&) = delete;
@@ -28,6 +30,7 @@ class RideProcess {
 
  private:
   std::string program_;
+  std::vector<std::string> args_;
   pid_t pid_ = 0;
   int exit_fd_ = -1;  // a pidfd of the ride
 };
