@@ -195,8 +195,16 @@ TEST(ReadOptions, IdleTakesTheNextArgumentAsTypedAndYieldsToTheOthers) {
   for (const IdleCase& c : cases) {
     const Options o = read_options(c.args);
     EXPECT_EQ(o.mode, c.mode) << c.args[0];
-    if (c.mode == Mode::Idle) EXPECT_EQ(o.idle_minutes, c.minutes) << c.args[0];
+    if (c.mode == Mode::Idle) {
+      EXPECT_EQ(o.idle_minutes, c.minutes) << c.args[0];
+    }
   }
+}
+
+TEST(ReadOptions, EachRideOfTheIdleModeGetsTheOtherArguments) {
+  EXPECT_EQ(read_options({"--plate", "a.png", "--Idle", "5", "-fps", "--idle", "2"}).idle_ride_args,
+            (std::vector<std::string>{"--plate", "a.png", "-fps", "--idle", "2"}));
+  EXPECT_EQ(read_options({"--idle"}).idle_ride_args, std::vector<std::string>{});
 }
 
 }  // namespace
