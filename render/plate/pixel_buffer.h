@@ -32,7 +32,7 @@ class PixelBuffer {
 };
 
 // Where the colors go in one 32-bit pixel of the screen's format, read as a native word; the
-// bits outside them are left 0.
+// bits outside them carry nothing (0, or 255 in the padding byte libjpeg writes itself).
 struct PixelOrder {
   int r_shift, g_shift, b_shift;  // bits
   std::uint32_t pixel(std::uint32_t r, std::uint32_t g, std::uint32_t b) const {
