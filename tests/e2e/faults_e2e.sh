@@ -166,7 +166,7 @@ plate_lines_table=(
   jpeg_component_scans "more than 100 scans in a baseline JPEG of 64x64 pixels"
   jpeg_thousands_of_scans "more than 80 scans in a progressive JPEG of 2048x2048 pixels"
   dangling_link "it is a link to @/gone.png: No such file or directory"
-  truncated "IDAT: the file ends inside it"
+  truncated "cHRM: the file ends inside it"
 )
 
 case_plate_lines() {
