@@ -2,7 +2,8 @@
 //   make_jpeg FILE W H SCANS [NOISE [components]]
 // A flat W × H image (or grey 128 with noise of up to ±NOISE, which makes every scan carry data
 // and so every pass cost more) written by libjpeg as a grey progressive file, or with
-// "components" as a color baseline file with each component in a scan of its own; its last scan
+// "components" as a color baseline file at full resolution (4:4:4) with each component in a scan
+// of its own; its last scan
 // then repeated until the file holds SCANS scans. Every repeat is sound on its own, so a decoder without a budget
 // makes one more pass over the image for each.
 #include <cstdint>
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
         v = JSAMPLE(128 - int(noise) + int((seed >> 16) % (2 * noise + 1)));
       }
     }
-  }, components);
+  }, components, components);
   const std::uint8_t* out = jpeg.bytes.data();
   const std::size_t size = jpeg.bytes.size();
 

@@ -135,7 +135,7 @@ TEST(JpegPlate, ScansBeyondTheBudgetAreRefused) {
 // the line names the kind of file it is.
 TEST(JpegPlate, ScansOfABaselineFileAreCountedToo) {
   const Bytes file = gladewend::testing::encode_jpeg(
-                         32, 32, false, false, [](Bytes& row, unsigned y) { std::fill(row.begin(), row.end(), y); }, true)
+                         32, 32, false, false, [](Bytes& row, unsigned y) { std::fill(row.begin(), row.end(), y); }, true, true)
                          .bytes;
   ASSERT_EQ(find_marker(file, 0xC2), file.size());  // not progressive
   std::size_t last = find_marker(file, 0xDA), next;
