@@ -14,9 +14,6 @@ if [ "${1:-}" = settings_dialog ] && [ -z "${GLADEWEND_PRIVATE_MOUNTS:-}" ]; the
 fi
 source "$(dirname "$0")/lib.sh"
 
-HOLDER_PID=""
-trap '[ -n "$HOLDER_PID" ] && kill "$HOLDER_PID" 2>/dev/null; cleanup' EXIT
-
 GLADEWEND_PLATE=$(dirname "$GLADEWEND")/plate.png  # the painting beside the program
 RED="220 40 40" GREEN="40 200 60" BLUE="40 60 220" YELLOW="230 220 40"
 
@@ -150,18 +147,6 @@ case_unreadable_choice() {
   done
   "$GLADEWEND" --plate >"$WORK/stdout" 2>"$WORK/stderr" && fail "--plate without a file ran"
   grep -q -- "--plate needs the painting's file" "$WORK/stderr" || fail "--plate without a file: $(cat "$WORK/stderr")"
-}
-
-# Maps a daemon's window of the given size; sets WIN and HOLDER_PID.
-create_window() {
-  "$XPROBE" create "$1" >"$WORK/holder" 2>"$WORK/holder.err" &
-  HOLDER_PID=$!
-  for _ in $(seq 100); do
-    WIN=$(head -n1 "$WORK/holder")
-    [ -n "$WIN" ] && return
-    sleep 0.1
-  done
-  fail "xprobe create made no window: $(cat "$WORK/holder.err")"
 }
 
 # Frames the hack draws into a window in 4 s, with -delay $1: sets FRAMES.
