@@ -113,6 +113,25 @@ case_user_painting() {
   done
 }
 
+# The saver itself, for a user who never touches /usr: their phone photo (stored on its side, EXIF
+# orientation 6) in ~/.config/gladewend/ fills the window upright.
+case_saver_shows_users_photo() {
+  local home="$WORK/home"
+  mkdir -p "$home/.config/gladewend"
+  "$MAKE_PLATE" "$home/.config/gladewend/plate.jpg" 1280 720 6 || fail "make_plate"
+  start_x
+  HOME="$home" XDG_CONFIG_HOME= start_app "$GLADEWEND" --windowed
+  local id
+  id=$(wait_window)
+  wait_picture "$WORK/saver.png" "$id"
+  pixel_near "$WORK/saver.png" 275 160 "$RED" && pixel_near "$WORK/saver.png" 825 160 "$GREEN" &&
+    pixel_near "$WORK/saver.png" 275 480 "$BLUE" && pixel_near "$WORK/saver.png" 825 480 "$YELLOW" ||
+    fail "the saver does not show the user's photo upright"
+  keep_shot "$WORK/saver.png" own_saver_users_photo.png
+  xdotool key --window "$id" q
+  expect_exit 0 10
+}
+
 # A chosen painting that cannot be read: its one line and status 1, and no other picture, in
 # capture, the saver and the hack alike: "SETUP|THE PATH THE LINE NAMES".
 case_unreadable_choice() {
