@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 #include <string>
+#include <vector>
 
 #include "dark_watch.h"
 #include "dismissal.h"
@@ -15,6 +16,7 @@
 #include "ride_loop.h"
 #include "saver_windows.h"
 #include "sdl_session.h"
+#include "unreached.h"
 #include "wayland_saver.h"
 
 namespace gladewend {
@@ -22,13 +24,16 @@ namespace gladewend {
 namespace {
 
 // SDL falls back to drivers that show nothing when no display is reachable; a saver there
-// would run unseen forever. Such a driver is used only when asked for by name.
-void require_visible_display() {
+// would run unseen forever, and so it would on such a driver named by the user. `unreached`:
+// why the displays tried before SDL could not be reached, each a phrase.
+void require_visible_display(const std::vector<std::string>& unreached) {
   const char* driver = SDL_GetCurrentVideoDriver();
   const std::string name = driver ? driver : "";
-  if ((name == "offscreen" || name == "dummy") && !std::getenv("SDL_VIDEODRIVER"))
-    throw Failure("no display available: SDL found none to show on (only its '" + name +
-                  "' driver); is DISPLAY or WAYLAND_DISPLAY set?");
+  if (name != "offscreen" && name != "dummy") return;
+  if (std::getenv("SDL_VIDEODRIVER")) throw Failure("no display available: SDL's '" + name + "' video driver shows nothing");
+  if (!unreached.empty()) throw Failure(no_display_line(unreached));
+  throw Failure("no display available: SDL found none to show on (only its '" + name +
+                "' driver); is DISPLAY or WAYLAND_DISPLAY set?");
 }
 
 // Pointer positions are taken on the desktop, so that a move from one monitor's window into the
@@ -64,16 +69,20 @@ int run_saver(bool windowed) {
   // Decoded while the display connection starts and the windows map.
   PlateLoad plate(std::nullopt, pixel_order_for(LIKELY_VIEW_FORMAT));
   std::unique_ptr<WaylandConnection> wayland;
+  std::vector<std::string> unreached;
   const DisplayPath path =
-      choose_display_path(std::getenv("SDL_VIDEODRIVER"), std::getenv("WAYLAND_DISPLAY"), std::getenv("WAYLAND_SOCKET"),
-                          [&] { return (wayland = WaylandConnection::try_connect()) != nullptr; });
+      choose_display_path(std::getenv("SDL_VIDEODRIVER"), std::getenv("WAYLAND_DISPLAY"), std::getenv("WAYLAND_SOCKET"), [&] {
+        std::string why;
+        if (!(wayland = WaylandConnection::try_connect(why))) unreached.push_back(why);
+        return wayland != nullptr;
+      });
   if (path == DisplayPath::Wayland)
     return run_wayland_saver(wayland ? std::move(wayland) : WaylandConnection::connect(), windowed, plate);
   wayland.reset();
   // Every click dismisses, also the one that gives the window its focus.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SdlSession sdl;
-  require_visible_display();
+  require_visible_display(unreached);
   report_lost_x_display();
   SDL_ShowCursor(SDL_DISABLE);
   SaverWindows windows(windowed);
