@@ -72,7 +72,7 @@ std::string reason(int fd, const XSetupAnswer& answer, Deadline deadline) {
 
 XProbe probe_x_display(const std::string& display) {
   const XAddress x = x_address(display);
-  const std::string what = "the X display '" + display + "'";
+  const std::string what = "the X display '" + display + "'";  // as x_display_what says
   if (!x.valid) return {false, what + " is not a display name (host:number or :number)"};
   const Deadline deadline = answer_deadline();
   Unreached why{what};

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "answer_watch.h"
 #include "dark_watch.h"
 #include "dismissal.h"
 #include "display_path.h"
@@ -18,6 +19,7 @@
 #include "sdl_session.h"
 #include "unreached.h"
 #include "wayland_saver.h"
+#include "x_open.h"
 
 namespace gladewend {
 
@@ -81,17 +83,22 @@ int run_saver(bool windowed) {
   wayland.reset();
   // Every click dismisses, also the one that gives the window its focus.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  SdlSession sdl;
-  require_visible_display(unreached);
+  SdlSession sdl(unreached);
+  require_visible_display(sdl.unreached());
   report_lost_x_display();
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool on_x11 = driver && std::string(driver) == "x11";
+  // The windows' first round trips with the X server, bounded like SDL's start.
+  std::optional<AnswerWatch> starting;
+  if (on_x11) starting.emplace(x_display_late_line(x_display_name()));
   SDL_ShowCursor(SDL_DISABLE);
   SaverWindows windows(windowed);
   windows.present_black();
+  starting.reset();
   DismissalWatch watch;
   // Elsewhere than on X the ride is always drawn.
-  const char* driver = SDL_GetCurrentVideoDriver();
   std::unique_ptr<DarkWatch> darkness;
-  if (driver && std::string(driver) == "x11") darkness = std::make_unique<DarkWatch>();
+  if (on_x11) darkness = std::make_unique<DarkWatch>();
   std::optional<SDL_Event> waited;  // an event the dark wait took from the queue, judged first
   const auto judge = [&](const SDL_Event& e, double since_start) {
     if (displays_may_have_changed(e)) windows.check_displays_soon();

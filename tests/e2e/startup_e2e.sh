@@ -18,6 +18,7 @@ trap cleanup_servers EXIT
 # Starts silent_server MODE WHERE; sets SERVER_AT to what it listens at (a path, or ":N").
 start_server() {
   SERVER_OUT="$WORK/server.$1.out"
+  [ "$2" = x11 ] || rm -f "$2"
   "$SILENT_SERVER" "$1" "$2" >"$SERVER_OUT" 2>"$WORK/server.err" &
   SERVER_PID=$!
   for _ in $(seq 200); do
@@ -38,45 +39,53 @@ stop_server() {
 MODES=$'saver\n--windowed\n-root\n-window-id 0x200001'
 mode_args() { [ "$1" = saver ] || echo "$1"; }
 
-# Runs the program ("$@" after env settings) with the arguments of mode $1 and expects status
-# 1 and exactly the line $2. A generous bound: the deadline ends it well before.
-expect_line() {
-  local mode=$1 line=$2
+# Queues a run of the program in mode $2, with the environment settings "$@" (for env), that
+# must end with status 1 and exactly the line $1. The runs of a queue go side by side, as each
+# waits out its deadline; expect_queued waits for them all (ctest's timeout is the bound).
+QUEUED=()
+queue() {
+  local line=$1 mode=$2 n=${#QUEUED[@]}
   shift 2
   # shellcheck disable=SC2046
-  env "$@" "$GLADEWEND" $(mode_args "$mode") >"$WORK/stdout" 2>"$WORK/stderr" &
-  APP_PID=$!
-  expect_exit 1 60
-  [ "$(cat "$WORK/stderr")" = "$line" ] || fail "$mode ($*): stderr: $(cat "$WORK/stderr")
+  (env "$@" "$GLADEWEND" $(mode_args "$mode") </dev/null >/dev/null 2>"$WORK/run$n.err"
+    echo $? >"$WORK/run$n.status") &
+  QUEUED+=("$!"$'\t'"$mode ($*)"$'\t'"$line")
+}
+
+expect_queued() {
+  local n=0 entry pid what line
+  for entry in "${QUEUED[@]}"; do
+    IFS=$'\t' read -r pid what line <<<"$entry"
+    wait "$pid"
+    [ "$(cat "$WORK/run$n.status")" = 1 ] || fail "$what: status $(cat "$WORK/run$n.status")"
+    [ "$(cat "$WORK/run$n.err")" = "$line" ] || fail "$what: stderr: $(cat "$WORK/run$n.err")
   expected: $line"
+    n=$((n + 1))
+  done
+  QUEUED=()
 }
 
 NO_WAYLAND="-u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u SDL_VIDEODRIVER"
 
 # Every mode, against an X server that takes the connection and never answers, and against one
-# that takes no connection at all.
+# that takes no connection at all; and capture on SDL's X11 driver, asked for by name.
 case_silent_x() {
-  local server mode
+  local server mode said
   for server in accept backlog; do
     start_server "$server" x11
-    local said="did not answer"
+    said="did not answer"
     [ "$server" = backlog ] && said="did not accept the connection"
     while read -r mode; do
       # shellcheck disable=SC2086
-      expect_line "$mode" "no display available: the X display '$SERVER_AT' $said within 5 s" \
+      queue "no display available: the X display '$SERVER_AT' $said within 5 s" "$mode" \
         $NO_WAYLAND DISPLAY="$SERVER_AT"
     done <<<"$MODES"
+    # shellcheck disable=SC2086
+    queue "no display available: the X display '$SERVER_AT' $said within 5 s" "--capture $WORK/out 64x36 1" \
+      $NO_WAYLAND DISPLAY="$SERVER_AT" SDL_VIDEODRIVER=x11
+    expect_queued
     stop_server
   done
-  # Capture on SDL's X11 driver, asked for by name, waits for it like the saver.
-  start_server accept x11
-  env $NO_WAYLAND DISPLAY="$SERVER_AT" SDL_VIDEODRIVER=x11 "$GLADEWEND" --capture "$WORK/out" 64x36 1 \
-    >"$WORK/stdout" 2>"$WORK/stderr" &
-  APP_PID=$!
-  expect_exit 1 60
-  [ "$(cat "$WORK/stderr")" = "no display available: the X display '$SERVER_AT' did not answer within 5 s" ] ||
-    fail "capture: stderr: $(cat "$WORK/stderr")"
-  return 0
 }
 
 # The saver, full screen and in a window, against a compositor's socket that takes the
@@ -90,13 +99,13 @@ case_silent_wayland() {
     [ "$server" = backlog ] && said="did not accept the connection"
     for driver in "" wayland; do
       for mode in saver --windowed; do
-        expect_line "$mode" "no display available: the Wayland compositor 'wayland-silent' $said within 5 s" \
+        queue "no display available: the Wayland compositor 'wayland-silent' $said within 5 s" "$mode" \
           -u DISPLAY -u WAYLAND_SOCKET XDG_RUNTIME_DIR="$WORK" WAYLAND_DISPLAY=wayland-silent SDL_VIDEODRIVER="$driver"
       done
     done
+    expect_queued
     stop_server
   done
-  return 0
 }
 
 # A silent compositor and a silent X server both: the line names both.
@@ -104,8 +113,9 @@ case_silent_both() {
   start_server accept "$WORK/wayland-silent"
   local wayland_pid=$SERVER_PID
   start_server accept x11
-  expect_line saver "no display available: the Wayland compositor 'wayland-silent' did not answer within 5 s, and the X display '$SERVER_AT' did not answer within 5 s" \
-    -u WAYLAND_SOCKET -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$WORK" WAYLAND_DISPLAY=wayland-silent DISPLAY="$SERVER_AT"
+  queue "no display available: the Wayland compositor 'wayland-silent' did not answer within 5 s, and the X display '$SERVER_AT' did not answer within 5 s" \
+    saver -u WAYLAND_SOCKET -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$WORK" WAYLAND_DISPLAY=wayland-silent DISPLAY="$SERVER_AT"
+  expect_queued
   kill "$wayland_pid"
 }
 
@@ -172,37 +182,59 @@ case_diagnostics() {
   done)
   [ -n "$free" ] || fail "no free display number"
   local mode
+  # shellcheck disable=SC2086
   while read -r mode; do
-    expect_line "$mode" "no display available: the X display ':$free' has no socket at /tmp/.X11-unix/X$free" \
+    queue "no display available: the X display ':$free' has no socket at /tmp/.X11-unix/X$free" "$mode" \
       $NO_WAYLAND DISPLAY=":$free"
-    expect_line "$mode" "no display available: the X display '127.0.0.1:$free' refused the connection" \
+    queue "no display available: the X display '127.0.0.1:$free' refused the connection" "$mode" \
       $NO_WAYLAND DISPLAY="127.0.0.1:$free"
-    expect_line "$mode" "no display available: the X display 'nowhere' is not a display name (host:number or :number)" \
+    queue "no display available: the X display 'nowhere' is not a display name (host:number or :number)" "$mode" \
       $NO_WAYLAND DISPLAY=nowhere
   done <<<"$MODES"
+  expect_queued
   start_server close x11
+  # shellcheck disable=SC2086
   while read -r mode; do
-    expect_line "$mode" "no display available: the X display '$SERVER_AT' closed the connection without answering" \
+    queue "no display available: the X display '$SERVER_AT' closed the connection without answering" "$mode" \
       $NO_WAYLAND DISPLAY="$SERVER_AT"
   done <<<"$MODES"
+  expect_queued
   stop_server
 
-  local wayland="-u DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=$WORK"
-  expect_line saver "no display available: the Wayland compositor 'none' has no socket at $WORK/none" \
-    $wayland -u WAYLAND_SOCKET WAYLAND_DISPLAY=none
-  start_server close "$WORK/wayland-closing"
-  expect_line saver "no display available: the Wayland compositor 'wayland-closing' closed the connection without answering" \
-    $wayland -u WAYLAND_SOCKET WAYLAND_DISPLAY=wayland-closing
-  stop_server  # its socket's file stays, with nothing listening
-  expect_line saver "no display available: the Wayland compositor 'wayland-closing' refused the connection" \
-    $wayland -u WAYLAND_SOCKET WAYLAND_DISPLAY=wayland-closing
-  expect_line saver "no display available: the Wayland compositor 'wayland-1' cannot be found: XDG_RUNTIME_DIR, the folder of its socket, is not set" \
-    -u DISPLAY -u SDL_VIDEODRIVER -u WAYLAND_SOCKET -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-1
-  # WAYLAND_SOCKET is named as such: not a socket, not open, not a number.
-  expect_line saver "no display available: WAYLAND_SOCKET 0 is not a socket" $wayland WAYLAND_SOCKET=0 </dev/null
-  expect_line saver "no display available: WAYLAND_SOCKET 57 is not an open descriptor" $wayland WAYLAND_SOCKET=57
-  expect_line saver "no display available: WAYLAND_SOCKET 'three' is not a descriptor number" $wayland WAYLAND_SOCKET=three
-  return 0
+  # No descriptor left for the connection.
+  local preload="LD_PRELOAD=$NO_DESCRIPTORS ASAN_OPTIONS=${ASAN_OPTIONS:-}:verify_asan_link_order=0"
+  # shellcheck disable=SC2086
+  while read -r mode; do
+    queue "no display available: the X display ':$free' could not be reached: too many open files" "$mode" \
+      $NO_WAYLAND DISPLAY=":$free" $preload
+  done <<<"$MODES"
+  # shellcheck disable=SC2086
+  queue "no display available: the Wayland compositor 'wayland-1' could not be reached: too many open files" saver \
+    -u DISPLAY -u SDL_VIDEODRIVER -u WAYLAND_SOCKET XDG_RUNTIME_DIR="$WORK" WAYLAND_DISPLAY=wayland-1 $preload
+  expect_queued
+
+  # (env takes every -u before the first setting.)
+  local wayland="-u DISPLAY -u SDL_VIDEODRIVER -u WAYLAND_SOCKET XDG_RUNTIME_DIR=$WORK"
+  # shellcheck disable=SC2086
+  {
+    queue "no display available: the Wayland compositor 'none' has no socket at $WORK/none" saver \
+      $wayland WAYLAND_DISPLAY=none
+    queue "no display available: the Wayland compositor 'wayland-1' cannot be found: XDG_RUNTIME_DIR, the folder of its socket, is not set" \
+      saver -u DISPLAY -u SDL_VIDEODRIVER -u WAYLAND_SOCKET -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-1
+    # WAYLAND_SOCKET is named as such: not a socket (standard input, /dev/null), not open, not a
+    # number.
+    queue "no display available: WAYLAND_SOCKET 0 is not a socket" saver $wayland WAYLAND_SOCKET=0
+    queue "no display available: WAYLAND_SOCKET 57 is not an open descriptor" saver $wayland WAYLAND_SOCKET=57
+    queue "no display available: WAYLAND_SOCKET 'three' is not a descriptor number" saver $wayland WAYLAND_SOCKET=three
+    start_server close "$WORK/wayland-closing"
+    queue "no display available: the Wayland compositor 'wayland-closing' closed the connection without answering" \
+      saver $wayland WAYLAND_DISPLAY=wayland-closing
+    expect_queued
+    stop_server  # its socket's file stays, with nothing listening
+    queue "no display available: the Wayland compositor 'wayland-closing' refused the connection" saver \
+      $wayland WAYLAND_DISPLAY=wayland-closing
+    expect_queued
+  }
 }
 
 # An X server that refuses us (it wants a key we do not have): its own words.
@@ -211,11 +243,12 @@ case_refused_by_the_server() {
   xauth -f "$WORK/server-keys" source "$WORK/keys.txt" 2>/dev/null
   start_x -auth "$WORK/server-keys"
   local mode
+  # shellcheck disable=SC2086
   while read -r mode; do
-    expect_line "$mode" "no display available: the X display '$DISPLAY' refused us: Authorization required, but no authorization protocol specified" \
-      $NO_WAYLAND XAUTHORITY="$WORK/no-keys"
+    queue "no display available: the X display '$DISPLAY' refused us: Authorization required, but no authorization protocol specified" \
+      "$mode" $NO_WAYLAND XAUTHORITY="$WORK/no-keys"
   done <<<"$MODES"
-  return 0
+  expect_queued
 }
 
 # SDL_VIDEODRIVER set but empty is unset: the saver runs on X, where it would otherwise have
