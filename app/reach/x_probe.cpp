@@ -73,7 +73,7 @@ std::string reason(int fd, const XSetupAnswer& answer, Deadline deadline) {
 XProbe probe_x_display(const std::string& display) {
   const XAddress x = x_address(display);
   const std::string what = "the X display '" + display + "'";  // as x_display_what says
-  if (!x.valid) return {false, what + " is not a display name (host:number or :number)"};
+  if (!x.valid) return {false, what + " is not a display name (host:number or :number)", nullptr};
   const Deadline deadline = answer_deadline();
   Unreached why{what};
   int fd = -1;
@@ -83,18 +83,21 @@ XProbe probe_x_display(const std::string& display) {
     const bool absent = why.why == Why::NoSocket || (why.why == Why::Error && why.error == ECONNREFUSED);
     if (fd >= 0 || !absent) break;
   }
-  if (fd < 0) return {false, say(why)};
-  const std::unique_ptr<int, void (*)(int*)> closing(&fd, [](int* f) { close(*f); });
+  if (fd < 0) return {false, say(why), nullptr};
+  const std::shared_ptr<const int> connection(new int(fd), [](const int* f) {
+    close(*f);
+    delete f;
+  });
   const auto [name, data] = key_for(fd, x.display);
   const std::vector<std::uint8_t> setup = x_setup_request(name, data);
   std::uint8_t head[8];
   if (!send_by(fd, setup.data(), setup.size(), deadline, why) || !receive_by(fd, head, sizeof head, deadline, why))
-    return {false, say(why)};
+    return {false, say(why), nullptr};
   const auto answer = read_x_setup_answer(head);
-  if (!answer) return {false, what + " answered, but not in the X protocol"};
-  if (answer->status == XSetupAnswer::Status::Accepted) return {true, ""};
+  if (!answer) return {false, what + " answered, but not in the X protocol", nullptr};
+  if (answer->status == XSetupAnswer::Status::Accepted) return {true, "", connection};
   const std::string words = reason(fd, *answer, deadline);
-  return {true, what + " refused us" + (words.empty() ? "" : ": " + words)};
+  return {true, what + " refused us" + (words.empty() ? "" : ": " + words), connection};
 }
 
 }  // namespace gladewend

@@ -2,6 +2,7 @@
 // The X server that DISPLAY names, asked for an answer with a deadline before any library
 // connects to it: Xlib's own connection waits for ever on a server that takes the connection and
 // never answers, and cannot be interrupted.
+#include <memory>
 #include <string>
 
 namespace gladewend {
@@ -12,6 +13,10 @@ struct XProbe {
   // 5 s"). Answered with a refusal: the server's words ("the X display ':5' refused us:
   // Authorization required, …"), for when the library then fails too.
   std::string why;
+  // The probe's connection, kept open while it is held: an X server resets when its last client
+  // leaves, and would then drop the connection the library opens next. To be let go once the
+  // library is connected.
+  std::shared_ptr<const int> connection;
 };
 
 // Connects to the X server of `display` as Xlib would (the local socket, its abstract name

@@ -40,8 +40,9 @@ SdlSession::SdlSession(std::vector<std::string> unreached) : unreached_(std::mov
   const char* display = std::getenv("DISPLAY");
   std::optional<AnswerWatch> watch;
   bool refused = false;
+  XProbe probe;  // held until SDL has its own connection
   if (on_x11 && display && *display) {
-    const XProbe probe = probe_x_display(display);
+    probe = probe_x_display(display);
     if (!probe.answered) {
       unreached_.push_back(probe.why);
       throw Failure(no_display_line(unreached_));
