@@ -12,13 +12,16 @@
 //   xprobe end-hack PID WINDOW term-first|destroy-first
 //                                end a hack as a daemon does: SIGTERM to PID and WINDOW
 //                                destroyed, back to back in the order given
+//   xprobe frames WINDOW SECONDS  print how many times WINDOW was drawn into over SECONDS: the
+//                                X server's DAMAGE reports, taken one at a time
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/extensions/scrnsaver.h>
-#include <png.h>
 
 #include <poll.h>
+#include <time.h>
 
 #include <sys/types.h>
 
@@ -28,6 +31,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "png_writer.h"
 
 namespace {
 
@@ -57,26 +62,6 @@ int close_window(Display* d, Window w) {
   return 0;
 }
 
-bool write_png(const char* path, int w, int h, const std::vector<unsigned char>& rgb) {
-  FILE* f = std::fopen(path, "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return false;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < h; ++y) png_write_row(png, const_cast<unsigned char*>(&rgb[static_cast<size_t>(y) * w * 3]));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
-}
-
 int shot(Display* d, const char* path, Window w) {
   XWindowAttributes a;
   if (!XGetWindowAttributes(d, w, &a)) return fail("no such window");
@@ -92,7 +77,7 @@ int shot(Display* d, const char* path, Window w) {
       o[2] = (p & img->blue_mask) >> __builtin_ctzl(img->blue_mask);
     }
   XDestroyImage(img);
-  if (!write_png(path, a.width, a.height, rgb)) return fail(std::string("cannot write ") + path);
+  if (!gladewend::testing::write_rgb_png(path, a.width, a.height, rgb)) return fail(std::string("cannot write ") + path);
   return 0;
 }
 
@@ -189,11 +174,45 @@ int end_hack(Display* d, const char* pid_text, const char* window_text, const st
   return 0;
 }
 
+// Each report is answered by clearing the window's damage, so the next drawing brings the next
+// report: one a frame, for frames that come further apart than a round trip to the server.
+int frames(Display* d, Window w, const char* seconds_text) {
+  char* end = nullptr;
+  const double seconds = std::strtod(seconds_text, &end);
+  if (!*seconds_text || *end || seconds <= 0) return fail(std::string("bad seconds ") + seconds_text);
+  int event_base = 0, error_base = 0;
+  if (!XDamageQueryExtension(d, &event_base, &error_base)) return fail("no DAMAGE extension");
+  const Damage damage = XDamageCreate(d, w, XDamageReportNonEmpty);
+  XSync(d, False);
+  timespec start{}, now{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  const auto passed = [&] {
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec - start.tv_sec) + double(now.tv_nsec - start.tv_nsec) / 1e9;
+  };
+  long count = 0;
+  pollfd x{ConnectionNumber(d), POLLIN, 0};
+  while (passed() < seconds) {
+    while (XPending(d)) {
+      XEvent e;
+      XNextEvent(d, &e);
+      if (e.type != event_base + XDamageNotify) continue;
+      ++count;
+      XDamageSubtract(d, damage, None, None);
+      XFlush(d);
+    }
+    poll(&x, 1, 10);  // ms
+  }
+  XDamageDestroy(d, damage);
+  std::printf("%ld\n", count);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return fail("usage: xprobe close WINDOW | shot FILE [WINDOW] | fill WINDOW | create WxH | blank-after S | blanked | "
-                     "end-hack PID WINDOW ORDER");
+                     "end-hack PID WINDOW ORDER | frames WINDOW SECONDS");
   Display* d = XOpenDisplay(nullptr);
   if (!d) return fail("cannot open the X display");
   const std::string verb = argv[1];
@@ -213,6 +232,8 @@ int main(int argc, char** argv) {
     rc = create(d, argv[2]);
   } else if (verb == "end-hack") {
     rc = argc == 5 ? end_hack(d, argv[2], argv[3], argv[4]) : fail("end-hack needs PID WINDOW ORDER");
+  } else if (verb == "frames") {
+    rc = argc == 4 && parse_window(argv[2], &w) ? frames(d, w, argv[3]) : fail("frames needs WINDOW SECONDS");
   } else if (verb == "blank-after") {
     rc = blank_after(d, argv[2]);
   } else {
