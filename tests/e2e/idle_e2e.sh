@@ -26,6 +26,7 @@ case_x11_idle_key_again() {
   wait_picture "$WORK/ride.png" "$id"
   keep_shot "$WORK/ride.png" idle_x11_ride.png
   xdotool key space
+  input_sent
   expect_ride_gone 30
   ride_after_idle 3
   id=$(wait_window)
@@ -34,6 +35,7 @@ case_x11_idle_key_again() {
   xdotool mousemove 300 300
   sleep 0.5
   xdotool mousemove 600 600
+  input_sent
   expect_ride_gone 30
   kill -TERM "$APP_PID"
   expect_exit 0 30

@@ -41,11 +41,13 @@ ride_after_idle() {
   IDLE_SINCE=$now
 }
 
-# The ride ends within $1 s (by input: the idle time starts again then); the idle mode stays.
+# The user's input has just been sent: the idle time starts again from now.
+input_sent() { IDLE_SINCE=$(date +%s.%N); }
+
+# The ride ends within $1 s; the idle mode stays.
 expect_ride_gone() {
   for _ in $(seq $(($1 * 10))); do
     if ! kill -0 "$RIDE" 2>/dev/null; then
-      IDLE_SINCE=$(date +%s.%N)
       kill -0 "$APP_PID" 2>/dev/null || fail "the idle mode ended with its ride: $(cat "$WORK/stderr")"
       return 0
     fi

@@ -87,6 +87,7 @@ idle_again() {
   ride_after_idle 3
   sleep 3  # the ride's windows are up and have the keyboard
   $key
+  input_sent
   expect_ride_gone 30
   ride_after_idle 3
   kill -TERM "$APP_PID"

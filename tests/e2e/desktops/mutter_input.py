@@ -23,9 +23,10 @@ def call(path, iface, method, signature=None, args=()):
 session = call('/org/gnome/Mutter/RemoteDesktop', 'org.gnome.Mutter.RemoteDesktop', 'CreateSession').unpack()[0]
 call(session, SESSION, 'Start')
 time.sleep(0.5)  # clients learn of the seat's new keyboard
-for code in [42] + [int(c) for c in sys.argv[1:]]:
+for i, code in enumerate([42] + [int(c) for c in sys.argv[1:]]):
+    if i > 0:
+        time.sleep(0.6)
     call(session, SESSION, 'NotifyKeyboardKeycode', '(ub)', (code, True))
     time.sleep(0.05)
     call(session, SESSION, 'NotifyKeyboardKeycode', '(ub)', (code, False))
-    time.sleep(0.6)
 call(session, SESSION, 'Stop')

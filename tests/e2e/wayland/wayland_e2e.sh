@@ -241,10 +241,12 @@ case_idle_again() {
   wait_rides HEADLESS-1 HEADLESS-2
   keep_shot "$WORK/HEADLESS-2.png" wayland_idle_ride.png
   wtype -s 600 -k space
+  input_sent
   expect_ride_gone 30
   ride_after_idle 3
   wait_rides HEADLESS-1 HEADLESS-2
   wtype -s 600 -k space
+  input_sent
   expect_ride_gone 30
   kill -TERM "$APP_PID"
   expect_quiet_end_after_line
