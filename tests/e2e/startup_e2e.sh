@@ -145,6 +145,7 @@ case_stop_while_waiting() {
       expect_exit 0 60
       [ -s "$WORK/stderr" ] && fail "$mode, SIG$signal: stderr: $(cat "$WORK/stderr")"
     done <<<"$MODES"
+    # shellcheck disable=SC2086
     env $NO_WAYLAND DISPLAY="$SERVER_AT" SDL_VIDEODRIVER=x11 "$GLADEWEND" --capture "$WORK/out" 64x36 1 \
       >"$WORK/stdout" 2>"$WORK/stderr" &
     APP_PID=$!
@@ -255,14 +256,14 @@ case_refused_by_the_server() {
 # tried every driver SDL has, and printed the Wayland library's complaint.
 case_empty_video_driver() {
   start_x
-  SDL_VIDEODRIVER= env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR "$GLADEWEND" --windowed >"$WORK/stdout" 2>"$WORK/stderr" &
+  env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR SDL_VIDEODRIVER='' "$GLADEWEND" --windowed >"$WORK/stdout" 2>"$WORK/stderr" &
   APP_PID=$!
   wait_window >/dev/null
   xdotool key q
   expect_exit 0 30
   [ -s "$WORK/stderr" ] && fail "stderr: $(cat "$WORK/stderr")"
   # Where no display shows anything, an empty driver fails as an unset one does.
-  env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR SDL_VIDEODRIVER= "$GLADEWEND" --windowed \
+  env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR SDL_VIDEODRIVER='' "$GLADEWEND" --windowed \
     >"$WORK/stdout" 2>"$WORK/stderr" && fail "ran without a display"
   [ "$(wc -l <"$WORK/stderr")" -eq 1 ] && grep -q "^no display available: " "$WORK/stderr" ||
     fail "stderr without a display: $(cat "$WORK/stderr")"

@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
 
   const std::vector<std::vector<std::string>> saver = {
       {}, {"--windowed"}, {"--version"}, {"-h"}, {"--help", "--root"}, {"-window-id", "0x1a00007"}, {"-ROOT"},
-      {"--capture", "out", "640x360", "2"}};
+      {"--capture", "out", "640x360", "2"}, {"-window", "-delay", "66666", "-fps"}, {"--plate", "/tmp/a.jpg", "-root"},
+      {"-plate", "", "-delay", "-1"}, {"-install", "-visual", "default", "-mono", "-window-id", "0x2a"}};
   for (std::size_t i = 0; i < saver.size(); ++i) put(root / "saver_options", std::to_string(i), line(saver[i]));
   const std::vector<std::vector<std::string>> capture = {
       {"out", "640x360", "2.5"}, {"out", "--frames", "2280-2880"}, {"out", "--FRAMES", "0-0", "1e1"},
