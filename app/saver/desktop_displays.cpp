@@ -1,5 +1,8 @@
 #include "desktop_displays.h"
 
+#include "answer_watch.h"
+#include "x_open.h"
+
 #include <SDL.h>
 #include <X11/Xatom.h>
 #include <X11/extensions/Xrandr.h>
@@ -34,8 +37,11 @@ DesktopDisplays::DesktopDisplays() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "x11") != 0) return;
   XSetIOErrorHandler(report_lost_display);
-  x_.reset(XOpenDisplay(nullptr));
-  if (x_ && !has_randr_monitors(x_.get())) x_.reset();
+  x_ = open_x_display(false);
+  if (!x_) return;
+  // The first round trip, bounded like the connection.
+  const AnswerWatch watch(x_display_late_line(x_display_name()));
+  if (!has_randr_monitors(x_.get())) x_.reset();
 }
 
 std::vector<DisplayRect> DesktopDisplays::now() const {
