@@ -10,6 +10,8 @@
 #include <cstring>
 #include <memory>
 
+#include "answer_limit.h"
+#include "answer_watch.h"
 #include "failure.h"
 #include "idle_source.h"
 #include "idle_wait.h"
@@ -60,11 +62,19 @@ void say(const std::string& line) {
 int run_idle(std::uint32_t limit_ms, const std::vector<std::string>& ride_args) {
   IdleWait waiter;  // first: a stop signal during the probes is kept for the loop
   SessionOffers offers;
-  std::unique_ptr<WaylandIdle> wayland = WaylandIdle::connect(offers);
-  std::unique_ptr<SessionBus> bus = SessionBus::connect();
-  offers.mutter_idle = bus && bus->has_owner("org.gnome.Mutter.IdleMonitor");
+  std::unique_ptr<WaylandIdle> wayland;
+  std::unique_ptr<SessionBus> bus;
   std::unique_ptr<XIdle> x;
-  if (!wayland) x = XIdle::connect(offers, bus.get());
+  {
+    // The libraries' own waits on the compositor, the bus and the X server cannot be bounded
+    // from outside: a session that does not answer ends the probes with one line.
+    const AnswerWatch watch("the desktop session did not answer within " + std::to_string(ANSWER_LIMIT.count()) +
+                            " s while its idle time was looked for");
+    wayland = WaylandIdle::connect(offers);
+    bus = SessionBus::connect();
+    offers.mutter_idle = bus && bus->has_owner("org.gnome.Mutter.IdleMonitor");
+    if (!wayland) x = XIdle::connect(offers, bus.get());
+  }
 
   const IdleChoice choice = choose_idle_source(offers, limit_ms);
   if (!choice.source) throw Failure(choice.line);

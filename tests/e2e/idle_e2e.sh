@@ -98,6 +98,22 @@ case_x11_xscreensaver_refused() {
     fail "beside XScreenSaver it said: $(cat "$WORK/stderr")"
 }
 
+# A compositor that takes the connection and never answers: one line within the answer limit
+# (5 s), status 1.
+case_silent_compositor() {
+  "$SILENT_SERVER" accept "$WORK/wayland-silent" >"$WORK/server.out" 2>"$WORK/server.err" &
+  local server=$!
+  for _ in $(seq 200); do grep -q '^ready ' "$WORK/server.out" && break; sleep 0.05; done
+  local out status
+  out=$(env -u DISPLAY -u WAYLAND_SOCKET XDG_RUNTIME_DIR="$WORK" WAYLAND_DISPLAY=wayland-silent \
+    DBUS_SESSION_BUS_ADDRESS=disabled: timeout 30 "$GLADEWEND" --idle 1 2>&1)
+  status=$?
+  kill "$server"
+  [ $status = 1 ] || fail "status $status on a silent compositor"
+  [ "$out" = "the desktop session did not answer within 5 s while its idle time was looked for" ] ||
+    fail "on a silent compositor it said: $out"
+}
+
 # No session at all, a bad idle time: one line each, status 1 and 2.
 case_refusals() {
   local out
