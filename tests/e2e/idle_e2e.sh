@@ -37,10 +37,7 @@ case_x11_idle_key_again() {
   xdotool mousemove 600 600
   input_sent
   expect_ride_gone 30
-  kill -TERM "$APP_PID"
-  expect_exit 0 30
-  [ -s "$WORK/stderr" ] && fail "output on stderr: $(cat "$WORK/stderr")"
-  return 0
+  expect_quiet_idle_end
 }
 
 # An application that resets the server's saver (as video players do) holds the ride back; once

@@ -2,7 +2,7 @@
 # line, and its ride (the idle mode's child process) awaited or ruled out, with the times.
 # Expects lib.sh to be sourced first.
 
-RIDE=""
+RIDE="" HELPER_PID=""
 
 start_idle() {
   IDLE_SINCE=$(date +%s.%N)
@@ -64,4 +64,28 @@ expect_no_ride() {
     sleep 0.1
   done
   IDLE_SINCE=$(date +%s.%N)
+}
+
+# Starts CMD... in the background (HELPER_PID), an application that prints "inhibiting" once it
+# holds back the session's idleness.
+start_inhibitor() {
+  "$@" >"$WORK/helper.out" 2>"$WORK/helper.err" &
+  HELPER_PID=$!
+  for _ in $(seq 100); do grep -q inhibiting "$WORK/helper.out" && break; sleep 0.1; done
+  grep -q inhibiting "$WORK/helper.out" || fail "the inhibitor did not come up: $(cat "$WORK/helper.err")"
+}
+
+# Ends that application; the idle time may run from now.
+end_inhibitor() {
+  kill "$HELPER_PID"
+  HELPER_PID=""
+  input_sent
+}
+
+# SIGTERM ends the idle mode with status 0 and nothing on standard error.
+expect_quiet_idle_end() {
+  kill -TERM "$APP_PID"
+  expect_exit 0 30
+  [ -s "$WORK/stderr" ] && fail "output on stderr: $(cat "$WORK/stderr")"
+  return 0
 }

@@ -10,7 +10,7 @@ source "$(dirname "$0")/../idle_lib.sh"
 HERE=$(cd "$(dirname "$0")" && pwd)
 
 DESK_USER=65534
-DESK_PID="" HELPER_PID=""
+DESK_PID=""
 trap '[ -n "$HELPER_PID" ] && kill "$HELPER_PID" 2>/dev/null; stop_desktop; cleanup' EXIT
 
 # A command as the desktop's user, in its session: "${AS_USER[@]}" CMD..., which keeps the
@@ -90,29 +90,16 @@ idle_again() {
   input_sent
   expect_ride_gone 30
   ride_after_idle 3
-  kill -TERM "$APP_PID"
-  expect_exit 0 30
-  [ -s "$WORK/stderr" ] && fail "output on stderr: $(cat "$WORK/stderr")"
-  return 0
+  expect_quiet_idle_end
 }
 
-# $1 started and inhibiting (it prints "inhibiting"): no ride for 8 s; once it ends, the ride
-# starts within the idle time and a few seconds more.
-held_back_by() {
-  "$@" >"$WORK/helper.out" 2>"$WORK/helper.err" &
-  HELPER_PID=$!
-  for _ in $(seq 100); do grep -q inhibiting "$WORK/helper.out" && break; sleep 0.1; done
-  grep -q inhibiting "$WORK/helper.out" || fail "the inhibitor did not come up: $(cat "$WORK/helper.err")"
-}
-
+# With the inhibitor held, no ride for 8 s; once it ends, the ride starts (at once where the
+# session is asked again, as GNOME's is, or after the idle time).
 release_and_expect_ride() {
   expect_no_ride 8
-  kill "$HELPER_PID"
-  HELPER_PID=""
-  IDLE_SINCE=$(date +%s.%N)
+  end_inhibitor
   ride_after_idle 0
-  kill -TERM "$APP_PID"
-  expect_exit 0 30
+  expect_quiet_idle_end
 }
 
 case_mutter_idle_again() {
@@ -124,7 +111,7 @@ case_mutter_idle_again() {
 
 case_mutter_session_inhibitor() {
   start_mutter
-  held_back_by "${AS_USER[@]}" python3 "$HERE/gnome_inhibitor.py"
+  start_inhibitor "${AS_USER[@]}" python3 "$HERE/gnome_inhibitor.py"
   start_idle_as_user 0.05
   expect_source "GNOME (org.gnome.Mutter.IdleMonitor on the session bus)"
   release_and_expect_ride
@@ -139,7 +126,7 @@ case_kwin_idle_again() {
 
 case_kwin_idle_inhibitor() {
   start_kwin
-  held_back_by "${AS_USER[@]}" "$WLINHIBIT"
+  start_inhibitor "${AS_USER[@]}" "$WLINHIBIT"
   start_idle_as_user 0.05
   expect_source "the compositor 'wayland-1' (ext_idle_notifier_v1)"
   release_and_expect_ride

@@ -8,8 +8,8 @@ source "$(dirname "$0")/../lib.sh"
 
 source "$(dirname "$0")/../sway_headless.sh"
 source "$(dirname "$0")/../idle_lib.sh"
-PTR_PID="" INHIBIT_PID=""
-trap '[ -n "$PTR_PID" ] && kill "$PTR_PID" 2>/dev/null; [ -n "$INHIBIT_PID" ] && kill "$INHIBIT_PID" 2>/dev/null; sway_headless_stop; cleanup' EXIT
+PTR_PID=""
+trap '[ -n "$PTR_PID" ] && kill "$PTR_PID" 2>/dev/null; [ -n "$HELPER_PID" ] && kill "$HELPER_PID" 2>/dev/null; sway_headless_stop; cleanup' EXIT
 
 LAYOUT_W=3200 LAYOUT_H=1080
 
@@ -256,16 +256,11 @@ case_idle_again() {
 # closes, the ride starts after the idle time.
 case_idle_inhibited() {
   start_sway
-  "$WLINHIBIT" >"$WORK/inhibit.out" 2>"$WORK/inhibit.err" &
-  INHIBIT_PID=$!
-  for _ in $(seq 100); do grep -q inhibiting "$WORK/inhibit.out" && break; sleep 0.1; done
-  grep -q inhibiting "$WORK/inhibit.out" || fail "the inhibitor did not come up: $(cat "$WORK/inhibit.err")"
+  start_inhibitor "$WLINHIBIT"
   start_idle 0.05
   expect_source "the compositor '$WAYLAND_DISPLAY' (org_kde_kwin_idle)"
   expect_no_ride 8
-  kill "$INHIBIT_PID"
-  INHIBIT_PID=""
-  IDLE_SINCE=$(date +%s.%N)
+  end_inhibitor
   ride_after_idle 3
   kill -TERM "$APP_PID"
   expect_quiet_end_after_line
