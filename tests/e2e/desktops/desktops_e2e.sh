@@ -11,7 +11,8 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 
 DESK_USER=65534
 DESK_PID=""
-trap '[ -n "$HELPER_PID" ] && kill "$HELPER_PID" 2>/dev/null; stop_desktop; cleanup' EXIT
+# The idle mode and the helpers end by their ids; the ride, with its compositor.
+trap '[ -n "$HELPER_PID" ] && kill "$HELPER_PID" 2>/dev/null; [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null; stop_desktop; cleanup' EXIT
 
 # A command as the desktop's user, in its session: "${AS_USER[@]}" CMD..., which keeps the
 # command's process id that of a background job (the idle mode's rides are its children).
@@ -29,7 +30,9 @@ start_desktop() {
   chown $DESK_USER:$DESK_USER "$DESK" "$WORK"
   chmod 700 "$DESK"
   DESK_SINCE=$(date +%s.%N)  # no input comes before the tests send some: idle from here
-  setpriv --reuid=$DESK_USER --regid=$DESK_USER --clear-groups env -i PATH=/usr/bin:/bin HOME="$DESK" \
+  # A session of its own (setsid): its whole process group, bus daemon and Xwayland included,
+  # ends with the test.
+  setsid setpriv --reuid=$DESK_USER --regid=$DESK_USER --clear-groups env -i PATH=/usr/bin:/bin HOME="$DESK" \
     XDG_RUNTIME_DIR="$DESK" XDG_SESSION_TYPE=wayland LANG=C.UTF-8 \
     dbus-run-session -- sh -c 'echo "$DBUS_SESSION_BUS_ADDRESS" > "$XDG_RUNTIME_DIR/bus"; exec env "$@"' sh "$@" \
     >"$DESK/compositor.log" 2>&1 &
@@ -47,8 +50,9 @@ start_desktop() {
 
 stop_desktop() {
   if [ -n "$DESK_PID" ]; then
-    kill -TERM -- "$DESK_PID" 2>/dev/null
-    pkill -TERM -P "$DESK_PID" 2>/dev/null
+    kill -TERM -- -"$DESK_PID" 2>/dev/null
+    for _ in $(seq 50); do kill -0 -- -"$DESK_PID" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL -- -"$DESK_PID" 2>/dev/null
     wait "$DESK_PID" 2>/dev/null
   fi
   [ -n "${DESK:-}" ] && rm -rf "$DESK"
