@@ -412,7 +412,9 @@ case_kill_mid_capture() {
 
 # Every signal that would end a capture while it writes a frame removes the frame's temporary
 # file first, and the capture ends as that signal ends a program. Writes into temporary files
-# are slowed down, so that each signal comes while one is open.
+# are slowed down, so that each signal comes while one is open; every frame of half a second is
+# kept, so a temporary file stands for seconds, not for the one slowed write of a single frame that
+# a poll on a loaded machine could miss.
 case_signals_mid_write() {
   local signal dir temp expected
   ulimit -c 0  # SIGQUIT would leave a core file
@@ -420,7 +422,7 @@ case_signals_mid_write() {
     dir="$WORK/sig$signal"
     # A shell starts background jobs with SIGQUIT and SIGINT ignored; a user's program has them.
     LD_PRELOAD="$SLOW_WRITE" ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" \
-      start_app env --default-signal "$GLADEWEND" --capture "$dir" 320x180 0.05
+      start_app env --default-signal "$GLADEWEND" --capture "$dir" 320x180 0.5 --frames 0-29
     temp=""
     for _ in $(seq 1200); do
       temp=$(find "$dir" -name '.*.tmp' 2>/dev/null)
