@@ -13,7 +13,6 @@
 #include "constants.h"
 #include "failure.h"
 #include "hack.h"
-#include "identity.h"
 #include "one_line.h"
 #include "options.h"
 #include "saver.h"
@@ -21,7 +20,7 @@
 
 namespace gladewend {
 
-std::string version_line() { return std::string(APP) + " " + VERSION + " — " + MAKER; }
+std::string version_line() { return std::string(APP) + " " + VERSION + " — " + identity::MAKER; }
 
 namespace {
 
