@@ -14,6 +14,7 @@
 #include "failure.h"
 #include "hack.h"
 #include "one_line.h"
+#include "plate_choice.h"
 #include "options.h"
 #include "saver.h"
 #include "usage.h"
@@ -46,19 +47,24 @@ int print(const std::string& text) {
   return 0;
 }
 
-int run(const Options& o) {
-  switch (o.mode) {
-    case Mode::Capture: return run_capture(o.capture);
-    case Mode::Version: return print(version_line() + "\n");
-    case Mode::Help: return print(usage_text());
-    case Mode::Hack: return run_hack(hack_target(o.hack, std::getenv("XSCREENSAVER_WINDOW")));
-    case Mode::Saver: break;
-  }
-  return run_saver(o.windowed);
-}
-
 // Paths and ids come from outside; whatever bytes they hold, the report stays one line.
 void report(const char* message) { std::fprintf(stderr, "%s\n", one_line(message).c_str()); }
+
+// The painting a mode shows: its path, or none for the one beside the program.
+std::optional<std::filesystem::path> chosen_plate(const Options& o) {
+  return choose_plate(o.plate, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), entry_present).path;
+}
+
+int run(const Options& o) {
+  if (o.mode == Mode::Version) return print(version_line() + "\n");
+  if (o.mode == Mode::Help) return print(usage_text());
+  if (!o.error.empty()) throw Failure(o.error);
+  for (const std::string& warning : o.warnings) report(warning.c_str());
+  if (o.mode == Mode::Capture) return run_capture(o.capture, chosen_plate(o));
+  if (o.mode == Mode::Hack)
+    return run_hack(hack_target(o.hack, std::getenv("XSCREENSAVER_WINDOW")), o.ride, chosen_plate(o));
+  return run_saver(o.windowed, o.ride, chosen_plate(o));
+}
 
 }  // namespace
 

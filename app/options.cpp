@@ -22,17 +22,66 @@ bool read_hack_args(const std::vector<std::string>& args, const std::vector<std:
   return false;
 }
 
+bool either(const std::string& lowered, const char* hack_spelling) {
+  return lowered == hack_spelling || lowered == std::string("-") + hack_spelling;
+}
+
+void read_delay(const std::vector<std::string>& args, std::size_t at, Options& o) {
+  const std::string pace = std::to_string(DEFAULT_DELAY_US) + " microseconds apart";
+  if (at + 1 >= args.size()) {
+    o.ride.delay_us = DEFAULT_DELAY_US;
+    o.warnings.push_back(args[at] + " needs a number of microseconds after it; frames stay " + pace);
+  } else if (auto delay = parse_delay(args[at + 1])) {
+    o.ride.delay_us = *delay;
+  } else {
+    o.ride.delay_us = DEFAULT_DELAY_US;
+    o.warnings.push_back(args[at] + " '" + args[at + 1] + "' is not a whole number of microseconds; frames stay " + pace);
+  }
+}
+
+// Reads the painting and the hacks' usual options into `o`, wherever they stand (later ones
+// win), and drops them with their values from `args` and `lowered`, which the mode is then
+// chosen from.
+void take_shared_options(std::vector<std::string>& args, std::vector<std::string>& lowered, Options& o) {
+  std::vector<std::string> rest, rest_lowered;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = lowered[i];
+    std::size_t values = 0;  // arguments after this one that it takes
+    if (either(a, "-plate")) {
+      values = 1;
+      o.error.clear();
+      if (i + 1 < args.size() && !args[i + 1].empty()) o.plate = args[i + 1];
+      else o.error = args[i] + " needs the painting's file after it (a PNG or JPEG)";
+    } else if (either(a, "-delay")) {
+      values = 1;
+      read_delay(args, i, o);
+    } else if (either(a, "-fps")) {
+      o.ride.show_fps = true;
+    } else if (either(a, "-visual")) {
+      values = 1;  // X picks our windows' visual; the daemons pass one all the same
+    } else if (!either(a, "-install") && !either(a, "-mono")) {
+      rest.push_back(args[i]);
+      rest_lowered.push_back(a);
+      continue;
+    }
+    i += values;
+  }
+  args = std::move(rest);
+  lowered = std::move(rest_lowered);
+}
+
 }  // namespace
 
-Options read_options(const std::vector<std::string>& args) {
-  std::vector<std::string> lowered;
+Options read_options(const std::vector<std::string>& typed) {
+  std::vector<std::string> args = typed, lowered;
   lowered.reserve(args.size());
   for (const std::string& a : args) lowered.push_back(lower(a));
+  Options o;
+  take_shared_options(args, lowered, o);
   auto has = [&](const char* option) {
     return std::find(lowered.begin(), lowered.end(), option) != lowered.end();
   };
 
-  Options o;
   // Capture is examined first: it takes over even when other options stand beside it.
   auto capture = std::find(lowered.begin(), lowered.end(), "--capture");
   if (capture != lowered.end()) {
@@ -52,7 +101,7 @@ Options read_options(const std::vector<std::string>& args) {
     o.mode = Mode::Hack;
     return o;
   }
-  o.windowed = has("--windowed");
+  o.windowed = has("--windowed") || has("-window");
   return o;
 }
 

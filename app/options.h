@@ -7,15 +7,21 @@
 //   --version   the version line
 //   --help, -h  the usage text
 //   -window-id, --window-id, -root, --root   hack mode for a screen-saver daemon
-//   otherwise   the saver, in a window with --windowed
+//   otherwise   the saver, in a window with --windowed or -window
 // The version line and the usage text start no graphics, so asking for them is always safe;
 // the hack options come after them because a daemon never passes either.
+//
+// Beside the mode, wherever they stand: --plate FILE (or -plate FILE), the painting; and the
+// options every hack of the daemons takes: -delay MICROSECONDS, -fps, and -install, -visual ID
+// and -mono, which are accepted and change nothing. Their values are never taken for anything
+// else (capture's folder among them).
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "capture_args.h"
 #include "hack_target.h"
+#include "ride_settings.h"
 
 namespace gladewend {
 
@@ -26,6 +32,10 @@ struct Options {
   bool windowed = false;
   CaptureArgs capture;  // meaningful with Mode::Capture
   HackArgs hack;        // meaningful with Mode::Hack
+  std::optional<std::string> plate;  // the painting's file, as typed after --plate
+  RideSettings ride;                 // the pace and the readout of the shown modes
+  std::vector<std::string> warnings;  // one line each, for values that were set aside
+  std::string error;                  // a one-line complaint that ends the program (status 1)
 };
 
 // `args` are the arguments after the program's name.

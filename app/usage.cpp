@@ -4,6 +4,7 @@
 
 #include "capture_args.h"
 #include "display_layout.h"
+#include "frame_delay.h"
 
 namespace gladewend {
 
@@ -21,12 +22,14 @@ std::string seconds_text(double seconds) {
 
 const std::string& usage_text() {
   static const std::string text =
-      "Usage: gladewend [--windowed | -root | -window-id ID | --capture [DIR [WxH] [SECONDS]]]\n"
+      "Usage: gladewend [--windowed | -window | -root | -window-id ID | --capture [DIR [WxH] [SECONDS]]]\n"
+      "                 [--plate FILE] [-delay MICROSECONDS] [-fps]\n"
       "A ride into a painted forest path, as a screen saver.\n"
       "\n"
       "  (no option)        full screen on every monitor until a key, a click or a\n"
       "                     mouse move\n"
-      "  --windowed         the same in an " + size_text(WINDOWED.w, WINDOWED.h) + " window\n"
+      "  --windowed, -window\n"
+      "                     the same in an " + size_text(WINDOWED.w, WINDOWED.h) + " window\n"
       "  -root, --root      for a screen-saver daemon: draw into the window in\n"
       "                     XSCREENSAVER_WINDOW, or the root window; SIGTERM ends it\n"
       "  -window-id ID      the same into the X window ID (decimal or 0x hexadecimal)\n"
@@ -39,6 +42,17 @@ const std::string& usage_text() {
       "    --frames FIRST-LAST\n"
       "                     after --capture: write every frame FIRST to LAST (frame\n"
       "                     numbers, 60 a second from 0) as frame_NNNNNN.png instead\n"
+      "  --plate FILE, -plate FILE\n"
+      "                     show the PNG or JPEG FILE; without it the painting in\n"
+      "                     $XDG_CONFIG_HOME/gladewend/ (~/.config/gladewend/),\n"
+      "                     plate.png or plate.jpg, else the one beside the program\n"
+      "  -delay MICROSECONDS\n"
+      "                     the least time between frames (" + std::to_string(DEFAULT_DELAY_US) + ", kept within\n"
+      "                     " + std::to_string(MIN_DELAY_US) + " to " + std::to_string(MAX_DELAY_US) +
+      "); 66666 draws 15 frames a second\n"
+      "  -fps               frames per second and CPU load in a corner\n"
+      "  -install, -visual ID, -mono\n"
+      "                     accepted from screen-saver daemons, and ignored\n"
       "  --version          print the version\n"
       "  -h, --help         print this help\n";
   return text;

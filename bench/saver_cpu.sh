@@ -4,7 +4,9 @@
 # use over those seconds as a share of one core (utime + stime from /proc), the X server's share
 # over the same seconds, and the saver's peak resident memory (VmHWM, read just before a key
 # press ends it). Then the same saver again while the X server's own screen saver is on
-# (`xset s activate`, as when the display blanks), when it should draw nothing. Then the same
+# (`xset s activate`, as when the display blanks), when it should draw nothing. Then the saver
+# at 15 frames a second (-delay 66666) beside the default 30, at 1920x1080 and, on a second Xvfb,
+# at 3840x2160, with each pair's ratio. Then the same
 # for the hack drawing on the root window (-root), as a daemon runs it, ended by SIGTERM; then
 # the peak resident memory of a default capture run at 1920x1080, from /usr/bin/time -v. Last,
 # on a real Xorg with the dummy driver (as root only), the saver on one monitor of 1920x1080, on
@@ -89,7 +91,7 @@ press_key() {
 # Runs the full-screen saver until it shows $1 windows, measures it, and ends it with a key.
 # With "dark" as $2, the X server's screen saver is switched on for the measurement.
 measure_saver() {
-  "$prog" >"$work/saver.out" 2>&1 &
+  "$prog" "${SAVER_ARGS[@]}" >"$work/saver.out" 2>&1 &
   saver_pid=$!
   local shown=0
   for _ in $(seq 200); do
@@ -117,12 +119,29 @@ measure_saver() {
   [ "$status" -eq 0 ] || fail "the saver ended with status $status: $(cat "$work/saver.out")"
 }
 
+SAVER_ARGS=()
 server_pid=$xvfb_pid
 measure_saver 1
 saver_line="saver, full screen 1920x1080 at 30 fps under Xvfb, $seconds s: CPU $CPU % of one core (the X server $XCPU %); peak RSS $HWM MiB"
 lit_cpu=$CPU
 measure_saver 1 dark
 dark_line="saver, the same while the X server's screen saver is on (xset s activate), $seconds s: CPU $CPU % of one core (the X server $XCPU %); lit $lit_cpu %"
+
+# The frame rate a laptop may ask for: -delay 66666 (15 frames a second) beside the default, at
+# 1920x1080 on this server and at 3840x2160 on one of its own.
+delay_lines=()
+# Measures the default saver and the one with -delay 66666 at the current server's size $1.
+measure_delay_pair() {
+  SAVER_ARGS=()
+  measure_saver 1
+  local full=$CPU full_x=$XCPU
+  SAVER_ARGS=(-delay 66666)
+  measure_saver 1
+  SAVER_ARGS=()
+  delay_lines+=("$(awk -v size="$1" -v a="$full" -v ax="$full_x" -v b="$CPU" -v bx="$XCPU" -v s="$seconds" 'BEGIN {
+    printf "saver %s, %s s: 30 fps (default) CPU %.1f %% (the X server %.1f %%); -delay 66666 (15 fps) CPU %.1f %% (the X server %.1f %%); ratio %.2f", size, s, a, ax, b, bx, (a > 0 ? b / a : 0) }')")
+}
+measure_delay_pair 1920x1080
 
 env -u XSCREENSAVER_WINDOW "$prog" -root >"$work/hack.out" 2>&1 &
 hack_pid=$!
@@ -141,6 +160,16 @@ hack_pid=""
 capture_kb=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/capture.time")
 capture_s=$(awk -F': ' '/Elapsed \(wall clock\)/ { print $2 }' "$work/capture.time")
 
+kill "$xvfb_pid"
+wait "$xvfb_pid" 2>/dev/null || true
+xvfb_pid=""
+
+started=0
+xvfb_start 3840x2160x24 "$work" || started=$?
+xvfb_pid=$XVFB_PID
+[ "$started" -eq 0 ] || fail "Xvfb at 3840x2160 did not start: $(cat "$work/xvfb.log")"
+server_pid=$xvfb_pid
+measure_delay_pair 3840x2160
 kill "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null || true
 xvfb_pid=""
@@ -183,6 +212,7 @@ fi
 
 echo "$saver_line"
 echo "$dark_line"
+printf "%s\n" "${delay_lines[@]}"
 echo "$hack_line"
 awk -v cap="$capture_kb" -v caps="$capture_s" 'BEGIN {
   printf "capture 1920x1080, default 14 s (840 frames, 5 PNGs), %s wall: peak RSS %.1f MiB\n", caps, cap / 1024

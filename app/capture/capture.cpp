@@ -63,7 +63,7 @@ Failure stopped_at(std::int64_t frame, std::int64_t total) {
 
 }  // namespace
 
-int run_capture(const CaptureArgs& args) {
+int run_capture(const CaptureArgs& args, const std::optional<std::filesystem::path>& plate_path) {
   if (!args.frames_error.empty()) throw Failure(args.frames_error, 2);
   const std::string& out_dir = args.out_dir;
   const int w = args.w, h = args.h;
@@ -73,7 +73,7 @@ int run_capture(const CaptureArgs& args) {
   catch_stop_signals();
   remove_temporaries_on_fatal_signals();
   // Decoded while SDL starts; a stop meanwhile ends the run before its first frame.
-  PlateLoad plate(std::nullopt, pixel_order_for(LIKELY_VIEW_FORMAT));
+  PlateLoad plate(plate_path, pixel_order_for(LIKELY_VIEW_FORMAT));
   SdlSession sdl;
   WindowPtr window(SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, 0));
   if (!window) sdl_failure("cannot open a " + std::to_string(w) + "x" + std::to_string(h) + " display");

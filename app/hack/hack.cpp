@@ -13,10 +13,11 @@ namespace gladewend {
 
 // SDL's video system is never started here: SDL would otherwise open its own connection to
 // the X server, which a hack has no use for. Surfaces, blits and image loading need none.
-int run_hack(const HackTarget& target) {
+int run_hack(const HackTarget& target, const RideSettings& settings,
+             const std::optional<std::filesystem::path>& plate_path) {
   catch_stop_signals();
   // Decoded while the daemon's window is opened.
-  PlateLoad plate(std::nullopt, pixel_order_for(LIKELY_VIEW_FORMAT));
+  PlateLoad plate(plate_path, pixel_order_for(LIKELY_VIEW_FORMAT));
   try {
     ForeignWindow window(target.window);
     DarkWatch darkness;
@@ -45,6 +46,7 @@ int run_hack(const HackTarget& target) {
               const timespec pause{0, static_cast<long>(ms) * 1000000};
               nanosleep(&pause, nullptr);
             },
+        .settings = settings,
     });
   } catch (const Failure&) {
     // The window may already be gone when the daemon stops a hack that is still starting.

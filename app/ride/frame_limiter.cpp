@@ -4,8 +4,8 @@ namespace gladewend {
 
 FrameLimiter::FrameLimiter() : freq_(SDL_GetPerformanceFrequency()), last_(SDL_GetPerformanceCounter()) {}
 
-Uint64 FrameLimiter::tick(int rate) {
-  const Uint64 interval = freq_ / static_cast<Uint64>(rate);
+Uint64 FrameLimiter::tick(std::int64_t interval_us) {
+  const Uint64 interval = freq_ * static_cast<Uint64>(interval_us) / 1000000;
   Uint64 now = SDL_GetPerformanceCounter();
   // The first frame goes out at once: no frame before it holds it back, and a start that waits
   // a frame's time for nothing is a start a frame late.

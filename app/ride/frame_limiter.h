@@ -2,14 +2,17 @@
 // Holds the frame loop to a rate, sleeping (never spinning) between frames.
 #include <SDL.h>
 
+#include <cstdint>
+
 namespace gladewend {
 
 class FrameLimiter {
  public:
   FrameLimiter();
-  // Waits until 1/rate s has passed since the previous call and returns the whole milliseconds
-  // that did pass; the first call returns at once, with the milliseconds since construction.
-  Uint64 tick(int rate);
+  // Waits until `interval_us` microseconds have passed since the previous call and returns the
+  // whole milliseconds that did pass; the first call returns at once, with the milliseconds
+  // since construction.
+  Uint64 tick(std::int64_t interval_us);
 
  private:
   Uint64 freq_;  // performance-counter units per second

@@ -6,10 +6,13 @@
 #include <memory>
 #include <optional>
 
+#include <sys/resource.h>
+
 #include "constants.h"
 #include "failure.h"
 #include "frame_delta.h"
 #include "frame_limiter.h"
+#include "fps_overlay.h"
 #include "ride_plate.h"
 #include "scene.h"
 
@@ -17,7 +20,6 @@ namespace gladewend {
 
 namespace {
 
-constexpr double MAX_FRAME_DELTA = 0.05;  // s: a stall must not fling the motes
 // While dark, the longest sleep between two looks at the display and at what can end the run:
 // the ride comes back within this, and a stop that no event brings is seen within it.
 constexpr int DARK_LOOK_MS = 100;
@@ -32,6 +34,33 @@ double wall_seconds() {
 double steady_seconds() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The processor time this process has used, user and system, in seconds.
+double cpu_seconds() {
+  rusage use{};
+  getrusage(RUSAGE_SELF, &use);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(use.ru_utime) + seconds(use.ru_stime);
+}
+
+// The -fps readout in the bottom-left corner of every surface drawn this frame. Surfaces that
+// are not 32 bits a pixel (none the modes make) are left without it.
+void draw_readout(const FpsMeter& meter, const std::vector<RideScreen>& screens) {
+  if (meter.rate_line().empty()) return;
+  for (const RideScreen& s : screens) {
+    SDL_Surface* surface = s.surface;
+    if (!s.draw || surface->format->BytesPerPixel != 4) continue;
+    const int scale = text_scale(surface->h);
+    const int line = (GLYPH_H + 3) * scale;  // a line's height with its gap
+    const int x = 4 * scale, y = surface->h - 4 * scale - 2 * line;
+    const TextTarget to{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h,
+                        static_cast<std::size_t>(surface->pitch)};
+    const std::uint32_t ink = SDL_MapRGB(surface->format, 255, 255, 255);
+    const std::uint32_t shadow = SDL_MapRGB(surface->format, 0, 0, 0);
+    draw_text(to, x, y, meter.rate_line(), scale, ink, shadow);
+    draw_text(to, x, y + line, meter.load_line(), scale, ink, shadow);
+  }
 }
 
 bool fits(const Scene& scene, const SDL_Surface* screen) {
@@ -94,6 +123,8 @@ void ride(const RideOutput& out) {
   scenes.follow(screens);
   // Created after the scenes, so loading the plate counts into neither the first delta nor t.
   FrameLimiter limiter;
+  FpsMeter meter;
+  const double max_delta = frame_delta_cap(out.settings.delay_us);
   const double start = wall_seconds();
   bool running = true;
   while (running) {
@@ -102,11 +133,15 @@ void ride(const RideOutput& out) {
       running = out.keep_running(steady_seconds() - steady_start);
       continue;
     }
-    _dt = std::min(static_cast<double>(limiter.tick(FPS)) / 1000.0, MAX_FRAME_DELTA);
+    _dt = std::min(static_cast<double>(limiter.tick(out.settings.delay_us)) / 1000.0, max_delta);
     const double t = wall_seconds() - start;
     running = out.keep_running(steady_seconds() - steady_start);
     if (!out.screens(screens)) return;
     scenes.step(screens, t);
+    if (out.settings.show_fps) {
+      meter.frame(steady_seconds(), cpu_seconds());
+      draw_readout(meter, screens);
+    }
     if (!out.present()) return;
   }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The frame loop shared by the saver and hack mode: at most FPS frames per second, the frame
-// delta from the frame limiter, the frame time from the wall clock, one Scene for each surface
+// The frame loop shared by the saver and hack mode: frames at least the settings' delay apart
+// (at most FPS a second), the frame delta from the frame limiter, the frame time from the wall clock, one Scene for each surface
 // that shows the ride, all stepped with the same t and delta. The plate is loaded once per run.
 #include <SDL.h>
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plate_load.h"
+#include "ride_settings.h"
 
 namespace gladewend {
 
@@ -42,6 +43,8 @@ struct RideOutput {
   // While dark: waits up to the given milliseconds for something that `keep_running` should
   // look at (input, a stop), sleeping meanwhile.
   std::function<void(int ms)> idle{};
+  // The pace and, with show_fps, the frame-rate readout drawn over every frame.
+  RideSettings settings{};
 };
 
 // Runs until `keep_running` says no, after drawing and presenting that frame, or until

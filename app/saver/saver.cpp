@@ -60,15 +60,15 @@ bool displays_may_have_changed(const SDL_Event& e) {
 
 }  // namespace
 
-int run_saver(bool windowed) {
+int run_saver(bool windowed, const RideSettings& settings, const std::optional<std::filesystem::path>& plate_path) {
   // Decoded while the display connection starts and the windows map.
-  PlateLoad plate(std::nullopt, pixel_order_for(LIKELY_VIEW_FORMAT));
+  PlateLoad plate(plate_path, pixel_order_for(LIKELY_VIEW_FORMAT));
   std::unique_ptr<WaylandConnection> wayland;
   const DisplayPath path =
       choose_display_path(std::getenv("SDL_VIDEODRIVER"), std::getenv("WAYLAND_DISPLAY"), std::getenv("WAYLAND_SOCKET"),
                           [&] { return (wayland = WaylandConnection::try_connect()) != nullptr; });
   if (path == DisplayPath::Wayland)
-    return run_wayland_saver(wayland ? std::move(wayland) : WaylandConnection::connect(), windowed, plate);
+    return run_wayland_saver(wayland ? std::move(wayland) : WaylandConnection::connect(), windowed, plate, settings);
   wayland.reset();
   // Every click dismisses, also the one that gives the window its focus.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -120,6 +120,7 @@ int run_saver(bool windowed) {
             SDL_Event e;
             if (SDL_WaitEventTimeout(&e, ms)) waited = e;
           },
+      .settings = settings,
   });
   return 0;
 }

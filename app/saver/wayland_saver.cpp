@@ -7,7 +7,8 @@
 
 namespace gladewend {
 
-int run_wayland_saver(std::unique_ptr<WaylandConnection> connection, bool windowed, PlateLoad& plate) {
+int run_wayland_saver(std::unique_ptr<WaylandConnection> connection, bool windowed, PlateLoad& plate,
+                      const RideSettings& settings) {
   catch_stop_signals();
   WaylandDesktop desktop(std::move(connection), windowed);
   DismissalWatch watch;
@@ -30,6 +31,7 @@ int run_wayland_saver(std::unique_ptr<WaylandConnection> connection, bool window
             return true;
           },
       .plate = &plate,
+      .settings = settings,
   });
   return 0;
 }

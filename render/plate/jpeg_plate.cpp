@@ -8,9 +8,11 @@
 #include <string>
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 #include <jpeglib.h>
 
+#include "exif_orientation.h"
 #include "failure.h"
 #include "plate_guard.h"
 
@@ -82,6 +84,7 @@ bool direct_space(PixelOrder order, J_COLOR_SPACE& space) {
 bool read_header(Session& s, std::span<const std::uint8_t> file) {
   if (setjmp(s.back)) return false;
   jpeg_mem_src(&s.info, file.data(), static_cast<unsigned long>(file.size()));
+  jpeg_save_markers(&s.info, JPEG_APP0 + 1, 0xFFFF);  // EXIF, for the orientation
   if (jpeg_read_header(&s.info, TRUE) == JPEG_HEADER_OK) return true;
   std::snprintf(s.why, sizeof s.why, "a JPEG of tables only, without an image");
   return false;
@@ -106,6 +109,14 @@ bool read_rows(Session& s, PlatePixels& out, std::uint8_t* row, PixelOrder order
   }
   jpeg_finish_decompress(&s.info);
   return true;
+}
+
+// The orientation of the first APP1 segment that is EXIF; 1 without one.
+int orientation_of(const jpeg_decompress_struct& info) {
+  for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next)
+    if (m->marker == JPEG_APP0 + 1 && m->data_length >= 6 && std::memcmp(m->data, "Exif\0\0", 6) == 0)
+      return exif_orientation({m->data, m->data_length});
+  return 1;
 }
 
 struct Destroy {
@@ -140,6 +151,8 @@ PlatePixels decode_jpeg_plate(std::span<const std::uint8_t> file, PixelOrder ord
     throw Failure(s.why);
   };
   if (!read_header(s, file)) return failed();
+  // Read now: finishing the decompression frees the saved markers.
+  const int orientation = orientation_of(s.info);
   if (std::string why = plate_size_refusal(PlateType::Jpeg, s.info.image_width, s.info.image_height); !why.empty())
     throw Failure(why);
   if (const std::uint64_t pixels = std::uint64_t{s.info.image_width} * s.info.image_height;
@@ -158,7 +171,7 @@ PlatePixels decode_jpeg_plate(std::span<const std::uint8_t> file, PixelOrder ord
   PlatePixels out{PixelBuffer(std::size_t(w) * h * 4, "the plate's pixels"), w, h, std::size_t(w) * 4};
   const PixelBuffer row(direct ? 0 : std::size_t(w) * 3, "a row of the plate");
   if (!read_rows(s, out, direct ? nullptr : row.data(), order)) return failed();
-  return out;
+  return orient_plate(std::move(out), orientation);
 }
 
 }  // namespace gladewend

@@ -12,13 +12,17 @@
 //   xprobe end-hack PID WINDOW term-first|destroy-first
 //                                end a hack as a daemon does: SIGTERM to PID and WINDOW
 //                                destroyed, back to back in the order given
+//   xprobe frames WINDOW SECONDS  print how many times WINDOW was drawn into over SECONDS: the
+//                                X server's DAMAGE reports, taken one at a time
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/extensions/scrnsaver.h>
 #include <png.h>
 
 #include <poll.h>
+#include <time.h>
 
 #include <sys/types.h>
 
@@ -189,11 +193,45 @@ int end_hack(Display* d, const char* pid_text, const char* window_text, const st
   return 0;
 }
 
+// Each report is answered by clearing the window's damage, so the next drawing brings the next
+// report: one a frame, for frames that come further apart than a round trip to the server.
+int frames(Display* d, Window w, const char* seconds_text) {
+  char* end = nullptr;
+  const double seconds = std::strtod(seconds_text, &end);
+  if (!*seconds_text || *end || seconds <= 0) return fail(std::string("bad seconds ") + seconds_text);
+  int event_base = 0, error_base = 0;
+  if (!XDamageQueryExtension(d, &event_base, &error_base)) return fail("no DAMAGE extension");
+  const Damage damage = XDamageCreate(d, w, XDamageReportNonEmpty);
+  XSync(d, False);
+  timespec start{}, now{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  const auto passed = [&] {
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec - start.tv_sec) + double(now.tv_nsec - start.tv_nsec) / 1e9;
+  };
+  long count = 0;
+  pollfd x{ConnectionNumber(d), POLLIN, 0};
+  while (passed() < seconds) {
+    while (XPending(d)) {
+      XEvent e;
+      XNextEvent(d, &e);
+      if (e.type != event_base + XDamageNotify) continue;
+      ++count;
+      XDamageSubtract(d, damage, None, None);
+      XFlush(d);
+    }
+    poll(&x, 1, 10);  // ms
+  }
+  XDamageDestroy(d, damage);
+  std::printf("%ld\n", count);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return fail("usage: xprobe close WINDOW | shot FILE [WINDOW] | fill WINDOW | create WxH | blank-after S | blanked | "
-                     "end-hack PID WINDOW ORDER");
+                     "end-hack PID WINDOW ORDER | frames WINDOW SECONDS");
   Display* d = XOpenDisplay(nullptr);
   if (!d) return fail("cannot open the X display");
   const std::string verb = argv[1];
@@ -213,6 +251,8 @@ int main(int argc, char** argv) {
     rc = create(d, argv[2]);
   } else if (verb == "end-hack") {
     rc = argc == 5 ? end_hack(d, argv[2], argv[3], argv[4]) : fail("end-hack needs PID WINDOW ORDER");
+  } else if (verb == "frames") {
+    rc = argc == 4 && parse_window(argv[2], &w) ? frames(d, w, argv[3]) : fail("frames needs WINDOW SECONDS");
   } else if (verb == "blank-after") {
     rc = blank_after(d, argv[2]);
   } else {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -95,7 +96,73 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"-r"}, Mode::Saver, false},
         OptionCase{{"--window-id=0x1a00007"}, Mode::Saver, false},
         OptionCase{{"-windowid", "5"}, Mode::Saver, false},
-        OptionCase{{"-window", "5"}, Mode::Saver, false}));
+        // The daemons' hacks take -window for a window of their own: the windowed ride.
+        OptionCase{{"-window"}, Mode::Saver, true},
+        OptionCase{{"-WINDOW", "5"}, Mode::Saver, true},
+        OptionCase{{"-window", "-root"}, Mode::Hack, false, ROOT},
+        // The hacks' usual options and the painting change no mode, and their values are no options.
+        OptionCase{{"-delay", "20000", "-fps", "-install", "-visual", "--version", "-mono"}, Mode::Saver, false},
+        OptionCase{{"--plate", "--windowed"}, Mode::Saver, false},
+        OptionCase{{"-plate", "a.png", "-window-id", "0x5"}, Mode::Hack, false, window_id("0x5")},
+        OptionCase{{"-delay", "66666", "-fps", "-root"}, Mode::Hack, false, ROOT}));
+
+struct SharedCase {
+  std::vector<std::string> args;
+  std::optional<std::string> plate;
+  RideSettings ride;
+  std::size_t warnings = 0;
+  bool error = false;
+};
+void PrintTo(const SharedCase& c, std::ostream* os) {
+  *os << "{";
+  for (const auto& a : c.args) *os << " '" << a << "'";
+  *os << " }";
+}
+
+class SharedOptions : public ::testing::TestWithParam<SharedCase> {};
+
+TEST_P(SharedOptions, AreReadWhereverTheyStand) {
+  const SharedCase& c = GetParam();
+  const Options o = read_options(c.args);
+  EXPECT_EQ(o.plate, c.plate);
+  EXPECT_EQ(o.ride.delay_us, c.ride.delay_us);
+  EXPECT_EQ(o.ride.show_fps, c.ride.show_fps);
+  EXPECT_EQ(o.warnings.size(), c.warnings);
+  EXPECT_EQ(!o.error.empty(), c.error) << o.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entry, SharedOptions,
+    ::testing::Values(
+        SharedCase{{}, std::nullopt, {}},
+        SharedCase{{"--plate", "My Photo.JPG"}, "My Photo.JPG", {}},
+        SharedCase{{"-PLATE", "a.png", "-plate", "b.png"}, "b.png", {}},
+        SharedCase{{"-root", "-plate", "/x/y.png"}, "/x/y.png", {}},
+        SharedCase{{"--plate"}, std::nullopt, {}, 0, true},
+        SharedCase{{"--plate", ""}, std::nullopt, {}, 0, true},
+        SharedCase{{"--plate", "", "--plate", "c.png"}, "c.png", {}},
+        SharedCase{{"-delay", "66666"}, std::nullopt, {66666, false}},
+        SharedCase{{"--delay", "66666", "-delay", "100000"}, std::nullopt, {100000, false}},
+        SharedCase{{"-delay", "0"}, std::nullopt, {33333, false}},
+        SharedCase{{"-delay", "9000000"}, std::nullopt, {250000, false}},
+        // Not a number: the default stays, with one warning line.
+        SharedCase{{"-delay", "slow"}, std::nullopt, {33333, false}, 1},
+        SharedCase{{"-delay", "66666", "-delay", "x"}, std::nullopt, {33333, false}, 1},
+        SharedCase{{"-delay"}, std::nullopt, {33333, false}, 1},
+        SharedCase{{"-fps"}, std::nullopt, {33333, true}},
+        SharedCase{{"-FPS", "--fps"}, std::nullopt, {33333, true}},
+        SharedCase{{"-fps=1", "fps", "-f"}, std::nullopt, {}},
+        SharedCase{{"-visual", "-fps", "-install", "-mono"}, std::nullopt, {}},
+        SharedCase{{"-root", "-visual", "0x21", "-delay", "40000", "-fps"}, std::nullopt, {40000, true}}));
+
+// Capture keeps its folder right after the option; the shared options and their values are
+// taken out before it is read.
+TEST(ReadOptions, CaptureIgnoresTheSharedOptions) {
+  const Options o = read_options({"--plate", "p.png", "--capture", "-delay", "5", "shots", "-fps", "640x360", "2"});
+  EXPECT_EQ(o.mode, Mode::Capture);
+  EXPECT_EQ(o.capture, (CaptureArgs{"shots", 2.0, 640, 360}));
+  EXPECT_EQ(o.plate, "p.png");
+}
 
 TEST(ReadOptions, CaptureTakesTheArgumentsAsTyped) {
   const Options o = read_options({"7", "--CAPTURE", "Shots", "640x360", "3"});
