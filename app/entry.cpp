@@ -37,6 +37,16 @@ void allow_screen_blanking() {
 // frame, and a daemon left running after we end. A bus that is named stays in use.
 void start_no_session_bus() { setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0); }
 
+// SDL_VIDEODRIVER set but empty means what unset means, to us and to SDL alike (SDL's own
+// hints would otherwise not override it, and it would try every driver it has).
+void forget_empty_video_driver() {
+  if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && !*driver) unsetenv("SDL_VIDEODRIVER");
+}
+
+// The program's own handlers for SIGTERM and SIGINT are in place from its start; SDL is told to
+// leave them alone.
+void keep_our_stop_handlers() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }
+
 // A full disk or a closed terminal must not pass for success. A reader that went away (a pipe
 // closed early) ends the program by SIGPIPE before this is reached, as for any other program.
 int print(const std::string& text) {
@@ -75,6 +85,8 @@ int main(const std::vector<std::string>& argv) {
     if (options.mode != Mode::Version && options.mode != Mode::Help) {
       allow_screen_blanking();
       start_no_session_bus();
+      forget_empty_video_driver();
+      keep_our_stop_handlers();
     }
     return run(options);
   } catch (const Failure& f) {

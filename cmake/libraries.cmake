@@ -4,13 +4,13 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)  # PNG plates and frames
 find_package(JPEG REQUIRED)                                        # JPEG plates
-find_package(X11 REQUIRED)  # Xlib, and its extensions MIT-SHM (Xext), MIT-SCREEN-SAVER (Xss), RandR
+find_package(X11 REQUIRED)  # Xlib, its extensions MIT-SHM (Xext), MIT-SCREEN-SAVER (Xss), RandR, and Xau
 pkg_check_modules(WAYLAND_CLIENT REQUIRED IMPORTED_TARGET wayland-client)
 find_program(WAYLAND_SCANNER wayland-scanner REQUIRED)
 include(${CMAKE_CURRENT_LIST_DIR}/sdl2_dev.cmake)
 
 # libpng: the painter writes with it, and tests and benchmarks read and write references.
-if(GLADEWEND_TESTS OR GLADEWEND_BENCH OR GLADEWEND_PAINTER)
+if(GLADEWEND_TESTS OR GLADEWEND_BENCH OR GLADEWEND_PAINTER OR GLADEWEND_FUZZ)
   find_package(PNG REQUIRED)
 endif()
 if(GLADEWEND_TESTS)

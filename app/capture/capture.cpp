@@ -54,11 +54,13 @@ FramePixels copy_frame(SDL_Surface* screen) {
   return copy;
 }
 
+std::string stop_line(int signal, std::int64_t frame, std::int64_t total) {
+  return "capture stopped by " + std::string(signal == SIGINT ? "SIGINT" : "SIGTERM") + " at frame " +
+         std::to_string(frame) + " of " + std::to_string(total);
+}
+
 Failure stopped_at(std::int64_t frame, std::int64_t total) {
-  const int signal = stop_signal();
-  return Failure("capture stopped by " + std::string(signal == SIGINT ? "SIGINT" : "SIGTERM") + " at frame " +
-                     std::to_string(frame) + " of " + std::to_string(total),
-                 128 + signal);
+  return Failure(stop_line(stop_signal(), frame, total), 128 + stop_signal());
 }
 
 }  // namespace
@@ -67,18 +69,20 @@ int run_capture(const CaptureArgs& args, const std::optional<std::filesystem::pa
   if (!args.frames_error.empty()) throw Failure(args.frames_error, 2);
   const std::string& out_dir = args.out_dir;
   const int w = args.w, h = args.h;
-  setenv("SDL_VIDEODRIVER", "dummy", 0);  // an existing value, even an empty one, stays
-  // SIGTERM and SIGINT end a capture after the frame in hand; SDL is told to leave them alone.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  catch_stop_signals();
+  setenv("SDL_VIDEODRIVER", "dummy", 0);  // a driver the user named stays
+  const std::int64_t total = capture_frame_count(args.seconds);
+  // Until the frames begin, a stop ends the run at once, with the line it ends with later.
+  end_at_once_with(stop_line(SIGTERM, 0, total), stop_line(SIGINT, 0, total));
   remove_temporaries_on_fatal_signals();
-  // Decoded while SDL starts; a stop meanwhile ends the run before its first frame.
+  // Decoded while SDL starts.
   PlateLoad plate(plate_path, pixel_order_for(LIKELY_VIEW_FORMAT));
   SdlSession sdl;
   WindowPtr window(SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, 0));
   if (!window) sdl_failure("cannot open a " + std::to_string(w) + "x" + std::to_string(h) + " display");
   SDL_Surface* screen = window_surface(window.get());
-  const std::int64_t total = capture_frame_count(args.seconds);
+  // SIGTERM and SIGINT end a capture after the frame in hand; a stop while the plate decodes
+  // ends it before its first frame.
+  stop_after_frame();
   std::optional<DecodedPlate> decoded = plate.wait([] { return !stop_requested(); });
   if (!decoded) throw stopped_at(0, total);
   Scene scene(plate_surface(std::move(*decoded), LIKELY_VIEW_FORMAT), w, h, screen->format->format);

@@ -8,7 +8,6 @@
 
 #include <sys/resource.h>
 
-#include "constants.h"
 #include "failure.h"
 #include "frame_delta.h"
 #include "frame_limiter.h"

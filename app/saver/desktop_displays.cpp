@@ -1,5 +1,6 @@
 #include "desktop_displays.h"
 
+
 #include <SDL.h>
 
 #include <cstring>

@@ -1,14 +1,35 @@
 #include "sdl_session.h"
 
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 
+#include "answer_watch.h"
 #include "failure.h"
+#include "quiet_stderr.h"
 #include "sdl_handles.h"
+#include "unreached.h"
 #include "video_drivers.h"
+#include "x_open.h"
+#include "x_probe.h"
 
 namespace gladewend {
 
-SdlSession::SdlSession() {
+namespace {
+
+// Whether SDL may start on X11: no driver named, or x11 named first.
+bool may_choose_x11() {
+  const char* drivers = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (!drivers || !*drivers) return true;
+  const std::string first = std::string(drivers).substr(0, std::string(drivers).find(','));
+  return SDL_strcasecmp(first.c_str(), "x11") == 0;
+}
+
+}  // namespace
+
+SdlSession::SdlSession(std::vector<std::string> unreached) : unreached_(std::move(unreached)) {
+  const bool on_x11 = may_choose_x11();
   keep_sdl_off_wayland();
   // The frames are drawn in software into the window's own surface, which SDL then shows as it
   // is (on X through shared memory). SDL would otherwise show it through a texture of a 3D
@@ -16,6 +37,22 @@ SdlSession::SdlSession() {
   // the frame itself: with it, the saver at 1920x1080 took half a core, and its first surface
   // half a second. Must precede the first request for a window's surface.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const char* display = std::getenv("DISPLAY");
+  std::optional<AnswerWatch> watch;
+  bool refused = false;
+  XProbe probe;  // held until SDL has its own connection
+  if (on_x11 && display && *display) {
+    probe = probe_x_display(display);
+    if (!probe.answered) {
+      unreached_.push_back(probe.why);
+      throw Failure(no_display_line(unreached_));
+    }
+    refused = !probe.why.empty();
+    if (refused) unreached_.push_back(probe.why);
+    watch.emplace(x_display_late_line(display));
+  }
+  // A server that refused the probe refuses Xlib too, which would print the refusal itself.
+  const QuietStderr quiet(refused);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) sdl_failure("cannot start the video system");
 }
 

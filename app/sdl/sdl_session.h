@@ -4,15 +4,28 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace gladewend {
 
 class SdlSession {
  public:
-  SdlSession();
+  // Where SDL may choose its X11 driver and DISPLAY is set, the X server is asked for its answer
+  // first, and SDL's start runs under the answer limit. A Failure with the one "no display
+  // available" line, naming the displays in `unreached` (phrases: why each display tried
+  // before could not be reached) and the X server, when that server cannot be reached or does
+  // not answer.
+  explicit SdlSession(std::vector<std::string> unreached = {});
   ~SdlSession();
   SdlSession(const SdlSession&) = delete;
   SdlSession& operator=(const SdlSession&) = delete;
+
+  // The displays that could not be reached before SDL started, and an X server's refusal.
+  const std::vector<std::string>& unreached() const { return unreached_; }
+
+ private:
+  std::vector<std::string> unreached_;
 };
 
 struct WindowDestroy {

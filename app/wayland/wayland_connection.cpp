@@ -1,6 +1,9 @@
 #include "wayland_connection.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdarg>
@@ -9,6 +12,7 @@
 #include <cstring>
 
 #include "failure.h"
+#include "reach_socket.h"
 
 namespace gladewend {
 
@@ -25,31 +29,64 @@ void keep_library_message(const char* format, va_list args) {
 
 void quiet_library() { wl_log_set_handler_client(keep_library_message); }
 
-}  // namespace
-
-std::string wayland_display_name() {
-  if (const char* socket = std::getenv("WAYLAND_SOCKET"); socket && *socket)
-    return std::string("socket ") + socket;
-  const char* name = std::getenv("WAYLAND_DISPLAY");
-  return name && *name ? name : "wayland-0";
+// The descriptor WAYLAND_SOCKET hands over, checked; -1 with `why` when it is no socket. Like
+// the Wayland library, we take it out of the environment, so that nothing we might start
+// inherits a number that means nothing there.
+int inherited_socket(int fd, const std::string& variable, std::string& why) {
+  unsetenv("WAYLAND_SOCKET");
+  struct stat s {};
+  if (fstat(fd, &s) != 0) {
+    why = variable + " is not an open descriptor";
+    return -1;
+  }
+  if (!S_ISSOCK(s.st_mode)) {
+    why = variable + " is not a socket";
+    return -1;
+  }
+  fcntl(fd, F_SETFD, FD_CLOEXEC);
+  return fd;
 }
 
-std::unique_ptr<WaylandConnection> WaylandConnection::try_connect() {
+}  // namespace
+
+std::unique_ptr<WaylandConnection> WaylandConnection::try_connect(std::string& why) {
   quiet_library();
-  wl_display* display = wl_display_connect(nullptr);
-  return display ? std::unique_ptr<WaylandConnection>(new WaylandConnection(display)) : nullptr;
+  library_said[0] = '\0';
+  const char* socket_variable = std::getenv("WAYLAND_SOCKET");
+  const WaylandAddress address =
+      wayland_address(socket_variable, std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_RUNTIME_DIR"));
+  if (!address.problem.empty()) {
+    why = address.problem;
+    return nullptr;
+  }
+  const Deadline deadline = answer_deadline();
+  Unreached unreached{address.shown};
+  int fd = -1;
+  if (address.inherited) fd = inherited_socket(*address.inherited, "WAYLAND_SOCKET " + std::string(socket_variable), why);
+  else if ((fd = connect_by({address.path, "", 0}, deadline, unreached)) < 0) why = say(unreached);
+  if (fd < 0) return nullptr;
+  wl_display* display = wl_display_connect_to_fd(fd);  // takes the descriptor, also on failure
+  if (!display) {
+    const int error = errno;
+    why = say({address.shown, Why::Error, error ? error : EIO});
+    return nullptr;
+  }
+  std::unique_ptr<WaylandConnection> connection(new WaylandConnection(display, address.shown));
+  try {
+    if (connection->answered_in_time()) return connection;
+    why = say({address.shown, Why::Late});
+  } catch (const Failure& f) {
+    // A refusal is the compositor's answer; any other end, before it said anything, a closing.
+    why = wl_display_get_error(display) == EPROTO ? f.what() : say({address.shown, Why::Closed});
+  }
+  return nullptr;
 }
 
 std::unique_ptr<WaylandConnection> WaylandConnection::connect() {
-  library_said[0] = '\0';
-  errno = 0;
-  auto connection = try_connect();
-  if (connection) return connection;
-  const int why = errno;
-  std::string message = "cannot connect to the Wayland compositor '" + wayland_display_name() + "'";
-  if (library_said[0]) message += std::string(": ") + library_said;
-  else if (why) message += std::string(": ") + std::strerror(why);
-  throw Failure(message);
+  std::string why;
+  auto connection = try_connect(why);
+  if (!connection) throw Failure(no_display_line({why}));
+  return connection;
 }
 
 WaylandConnection::~WaylandConnection() { wl_display_disconnect(display_); }
@@ -60,13 +97,12 @@ void WaylandConnection::fail() const {
     const wl_interface* interface = nullptr;
     uint32_t id = 0;
     const uint32_t error = wl_display_get_protocol_error(display_, &interface, &id);
-    std::string message = "the Wayland compositor '" + wayland_display_name() + "' refused a request of ours (" +
-                          (interface ? interface->name : "an object") + " error " + std::to_string(error) + ")";
+    std::string message = name_ + " refused a request of ours (" + (interface ? interface->name : "an object") +
+                          " error " + std::to_string(error) + ")";
     if (library_said[0]) message += std::string(": ") + library_said;
     throw Failure(message);
   }
-  throw Failure("lost the connection to the Wayland compositor '" + wayland_display_name() + "'" +
-                (code ? std::string(": ") + std::strerror(code) : std::string()));
+  throw Failure("lost the connection to " + name_ + (code ? std::string(": ") + std::strerror(code) : std::string()));
 }
 
 void WaylandConnection::dispatch(int timeout_ms) {
@@ -86,8 +122,26 @@ void WaylandConnection::dispatch(int timeout_ms) {
   if (wl_display_dispatch_pending(display_) < 0) fail();
 }
 
+bool WaylandConnection::answered_in_time() {
+  const Deadline deadline = answer_deadline();
+  bool done = false;
+  static const wl_callback_listener DONE = {
+      .done = [](void* data, wl_callback*, uint32_t) { *static_cast<bool*>(data) = true; },
+  };
+  const std::unique_ptr<wl_callback, decltype(&wl_callback_destroy)> sync(wl_display_sync(display_),
+                                                                          wl_callback_destroy);
+  wl_callback_add_listener(sync.get(), &DONE, &done);
+  while (!done) {
+    using namespace std::chrono;
+    const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+    if (left <= 0) return false;
+    dispatch(static_cast<int>(left));
+  }
+  return true;
+}
+
 void WaylandConnection::roundtrip() {
-  if (wl_display_roundtrip(display_) < 0) fail();
+  if (!answered_in_time()) throw Failure(say({name_, Why::Late}));
 }
 
 }  // namespace gladewend

@@ -88,7 +88,7 @@ WaylandDesktop::WaylandDesktop(std::unique_ptr<WaylandConnection> connection, bo
 void WaylandDesktop::set_up() {
   registry_ = wl_display_get_registry(connection_->display());
   wl_registry_add_listener(registry_, &REGISTRY_LISTENER, this);
-  const std::string compositor = "the Wayland compositor '" + wayland_display_name() + "'";
+  const std::string& compositor = connection_->name();
   connection_->roundtrip();  // the globals
   const char* missing = !globals_.compositor ? "wl_compositor"
                         : !globals_.shm      ? "wl_shm (shared memory)"

@@ -1,5 +1,8 @@
 #include "dark_watch.h"
 
+#include "answer_watch.h"
+#include "x_open.h"
+
 #include <X11/Xlib.h>
 
 #include <X11/extensions/dpms.h>
@@ -31,8 +34,10 @@ PowerLevel power_level(CARD16 level) {
 }  // namespace
 
 DarkWatch::DarkWatch() {
-  x_.reset(XOpenDisplay(nullptr));
+  x_ = open_x_display(false);
   if (!x_) return;
+  // The first round trips, bounded like the connection.
+  const AnswerWatch watch(x_display_late_line(x_display_name()));
   int event_base = 0, error_base = 0;
   if (XScreenSaverQueryExtension(x_.get(), &event_base, &error_base)) {
     saver_event_ = event_base;

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "answer_watch.h"
 #include "failure.h"
 #include "lost_display.h"
 #include "window_id.h"
+#include "x_open.h"
 
 namespace gladewend {
 
@@ -16,16 +18,6 @@ namespace {
 
 // The errors a draw into a window meets once its owner has destroyed it.
 bool window_gone(int code) { return code == BadWindow || code == BadDrawable; }
-
-std::string display_name() {
-  const char* name = std::getenv("DISPLAY");
-  return name ? name : "";
-}
-
-std::string no_display_message() {
-  if (display_name().empty()) return "cannot open the X display: DISPLAY is not set";
-  return "cannot open the X display '" + display_name() + "'";
-}
 
 // The SDL pixel layout of the window's pixels, or SDL_PIXELFORMAT_UNKNOWN when SDL has none.
 Uint32 format_of(Display* d, const XWindowAttributes& a) {
@@ -44,8 +36,9 @@ Uint32 format_of(Display* d, const XWindowAttributes& a) {
 
 ForeignWindow::ForeignWindow(std::optional<unsigned long> window) {
   report_lost_x_display();
-  display_.reset(XOpenDisplay(nullptr));
-  if (!display_) throw Failure(no_display_message());
+  display_ = open_x_display(true);
+  // The first round trips, bounded like the connection.
+  const AnswerWatch watch(x_display_late_line(x_display_name()));
   Display* d = display_.get();
   trap_.emplace(d);
   window_ = window ? *window : DefaultRootWindow(d);
@@ -53,7 +46,7 @@ ForeignWindow::ForeignWindow(std::optional<unsigned long> window) {
 
   XWindowAttributes a;
   if (!XGetWindowAttributes(d, window_, &a))
-    throw Failure("no usable window: " + name_ + " does not exist on display '" + display_name() + "'");
+    throw Failure("no usable window: " + name_ + " does not exist on display '" + x_display_name() + "'");
   if (a.c_class == InputOnly) throw Failure("no usable window: " + name_ + " is input-only");
   visual_ = a.visual;
   depth_ = a.depth;

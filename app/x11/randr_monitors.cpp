@@ -4,8 +4,10 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
+#include "answer_watch.h"
 #include "lost_display.h"
 #include "x_error_trap.h"
+#include "x_open.h"
 
 namespace gladewend {
 
@@ -22,8 +24,13 @@ bool has_randr_monitors(Display* x) {
 
 std::unique_ptr<RandrMonitors> RandrMonitors::open() {
   report_lost_x_display();
-  XConnection x(XOpenDisplay(nullptr));
-  if (!x || !has_randr_monitors(x.get())) return nullptr;
+  XConnection x = open_x_display(false);
+  if (!x) return nullptr;
+  {
+    // The first round trip, bounded like the connection.
+    const AnswerWatch watch(x_display_late_line(x_display_name()));
+    if (!has_randr_monitors(x.get())) return nullptr;
+  }
   return std::unique_ptr<RandrMonitors>(new RandrMonitors(std::move(x)));
 }
 

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "exif_orientation.h"
 #include "failure.h"
@@ -30,6 +31,7 @@ struct Session {
   char why[JMSG_LENGTH_MAX];
   const std::atomic<bool>* cancel;
   bool cancelled;
+  bool ended;  // libjpeg ran out of bytes and went on with the end-of-image marker it makes up
   int max_scans;
 };
 
@@ -41,8 +43,17 @@ Session& session_of(j_common_ptr c) { return *reinterpret_cast<Session*>(reinter
   std::longjmp(s.back, 1);
 }
 
-// Warnings (damaged data that libjpeg fills in) are not errors; nothing is printed.
-void on_message(j_common_ptr, int) {}
+// Warnings (damaged data that libjpeg fills in) are not errors; nothing is printed. The end of
+// the file is noted: past it, libjpeg reads its own made-up marker bytes as if they were data.
+void on_message(j_common_ptr c, int level) {
+  if (level < 0 && c->err->msg_code == JWRN_JPEG_EOF) session_of(c).ended = true;
+}
+
+// The kind of file named in messages: the scan budget applies to every kind.
+const char* kind_of(const jpeg_decompress_struct& info) {
+  if (info.progressive_mode) return "progressive";
+  return info.arith_code || info.data_precision != 8 ? "sequential" : "baseline";
+}
 
 void on_progress(j_common_ptr c) {
   Session& s = session_of(c);
@@ -52,8 +63,8 @@ void on_progress(j_common_ptr c) {
     std::longjmp(s.back, 1);
   }
   if (d->input_scan_number > s.max_scans) {
-    std::snprintf(s.why, sizeof s.why, "more than %d scans in a progressive JPEG of %ux%u pixels", s.max_scans,
-                  d->image_width, d->image_height);
+    std::snprintf(s.why, sizeof s.why, "more than %d scans in a %s JPEG of %ux%u pixels", s.max_scans,
+                  kind_of(*d), d->image_width, d->image_height);
     std::longjmp(s.back, 1);
   }
 }
@@ -142,15 +153,20 @@ PlatePixels decode_jpeg_plate(std::span<const std::uint8_t> file, PixelOrder ord
   s.info.progress = &s.progress;
   s.cancel = &cancel;
 
-  // A size over the caps is the reason given, even when the file goes wrong after declaring it.
+  // A size over the caps is the reason given, even when the file goes wrong after declaring it;
+  // a file that ended inside its header declared no size: what was read there is made up.
+  bool header_ended = false;
   auto failed = [&]() -> PlatePixels {
     if (s.cancelled) return {};
+    if (header_ended) throw Failure("truncated JPEG: the file ends before its header is complete");
     if (s.info.image_width && s.info.image_height)
       if (std::string why = plate_size_refusal(PlateType::Jpeg, s.info.image_width, s.info.image_height); !why.empty())
         throw Failure(why);
     throw Failure(s.why);
   };
-  if (!read_header(s, file)) return failed();
+  const bool header_read = read_header(s, file);
+  header_ended = s.ended;
+  if (!header_read || header_ended) return failed();
   // Read now: finishing the decompression frees the saved markers.
   const int orientation = orientation_of(s.info);
   if (std::string why = plate_size_refusal(PlateType::Jpeg, s.info.image_width, s.info.image_height); !why.empty())

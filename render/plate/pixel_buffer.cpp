@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <utility>
@@ -38,6 +39,11 @@ PixelBuffer::PixelBuffer(std::size_t bytes, const char* what) : size_(bytes) {
     ::madvise(data_, bytes - bytes % LARGE_PAGE, MADV_HUGEPAGE);
   }
   base_ = base;
+}
+
+void PixelBuffer::release_front(std::size_t bytes) {
+  const std::size_t whole = std::min(bytes, size_) / LARGE_PAGE * LARGE_PAGE;
+  if (whole) ::madvise(data_, whole, MADV_DONTNEED);
 }
 
 PixelBuffer::PixelBuffer(PixelBuffer&& other) noexcept

@@ -21,6 +21,10 @@ class PixelBuffer {
   std::uint8_t* data() const { return data_; }
   std::size_t size() const { return size_; }
 
+  // Gives the memory of the first `bytes` back to the kernel, in whole large pages: a scratch
+  // buffer read front to back shrinks as it is used. What is given back reads as zeros.
+  void release_front(std::size_t bytes);
+
   // Turns large pages off for the buffers made after it (true) or back on: for the benchmark.
   static void set_small_pages_only(bool only);
 
@@ -32,7 +36,7 @@ class PixelBuffer {
 };
 
 // Where the colors go in one 32-bit pixel of the screen's format, read as a native word; the
-// bits outside them are left 0.
+// bits outside them carry nothing (0, or 255 in the padding byte libjpeg writes itself).
 struct PixelOrder {
   int r_shift, g_shift, b_shift;  // bits
   std::uint32_t pixel(std::uint32_t r, std::uint32_t g, std::uint32_t b) const {

@@ -1,6 +1,10 @@
 #include "plate_search.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 #include <vector>
 
@@ -9,6 +13,21 @@
 namespace gladewend {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Why a link leads nowhere, naming where it points (from the link's own folder when relative).
+std::string broken_link(const fs::path& link) {
+  std::error_code ec;
+  const fs::path target = fs::read_symlink(link, ec);
+  const fs::path shown = target.is_absolute() ? target : (link.parent_path() / target).lexically_normal();
+  struct stat st {};
+  errno = 0;
+  const int err = ::stat(link.c_str(), &st) != 0 && errno ? errno : ENOENT;
+  return "it is a link to " + shown.string() + ": " + std::strerror(err);
+}
+
+}  // namespace
 
 std::vector<fs::path> plate_candidates(const PlateSearch& where) {
   std::vector<fs::path> out;
@@ -23,8 +42,10 @@ std::optional<fs::path> find_plate_in(const PlateSearch& where) {
   for (const fs::path& candidate : plate_candidates(where)) {
     std::error_code ec;
     if (fs::exists(candidate, ec)) return candidate;
-    // Absence clears the code; what is left is a plate that is there but cannot be reached.
+    // Absence clears the code; what is left is a plate that is there but cannot be reached,
+    // and so is a link to nothing.
     if (ec) unreadable_plate(candidate, ec.message());
+    if (fs::is_symlink(fs::symlink_status(candidate, ec))) unreadable_plate(candidate, broken_link(candidate));
   }
   return std::nullopt;
 }

@@ -18,9 +18,9 @@ struct PlateSearch {
 // The candidates in the order they are tried.
 std::vector<std::filesystem::path> plate_candidates(const PlateSearch& where);
 
-// The first candidate that exists (links followed; a dangling link does not count). A Failure,
-// "cannot read plate PATH: REASON", for a candidate that cannot be looked at (a loop of links,
-// a folder on the way that may not be searched).
+// The first candidate that exists (links followed). A Failure, "cannot read plate PATH: REASON",
+// for a candidate that is there but cannot be looked at (a link to nothing, a loop of links, a
+// folder on the way that may not be searched).
 std::optional<std::filesystem::path> find_plate_in(const PlateSearch& where);
 
 // The search for this process: its own executable and its environment.

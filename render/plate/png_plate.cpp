@@ -304,11 +304,19 @@ PlatePixels decode_png_plate(std::span<std::uint8_t> file, PixelOrder order, con
   // Pass rows are spread over the plate through one row of finished pixels.
   std::vector<std::uint32_t> spread(h.interlaced ? h.w : 0);
   std::uint8_t* row = raw.data();
+  // The image data is given back as the rows before the one above are done with, so that it and
+  // the plate do not both stand whole: 16-bit RGBA's data is twice the plate's size.
+  constexpr std::size_t RELEASE_STEP = 16u << 20;  // bytes
+  std::size_t released = 0;
   for (const Pass& p : passes) {
     const std::size_t n = row_bytes(p.w, bits);
     const std::uint8_t* above = nullptr;
     for (std::uint32_t y = 0; y < p.h; ++y, row += 1 + n) {
       if (cancel.load(std::memory_order_relaxed)) return {};
+      if (const std::size_t done = std::size_t(row - raw.data()); done - released >= RELEASE_STEP + 2 * (1 + n)) {
+        released = done - 2 * (1 + n);  // the row above stays
+        raw.release_front(released);
+      }
       if (row[0] > 4) refuse("IDAT: invalid filter type " + std::to_string(row[0]));
       unfilter_row(row[0], row + 1, above, n, bpp);
       above = row + 1;

@@ -153,6 +153,38 @@ case_hostile_plates() {
   return 0
 }
 
+# Lines that must name the right thing, exactly: a file cut inside its frame header (no size
+# is declared; the bytes libjpeg makes up at the end must not pass for one), a baseline file
+# whose components have too many scans, a link to nothing.
+plate_jpeg_cut_in_frame_header() { printf '\xff\xd8\xff\xc0\x00\x11\x08\x00' >"$1/plate.png"; }
+plate_jpeg_component_scans() { "$MAKE_JPEG" "$1/plate.png" 64 64 120 0 components; }
+plate_dangling_link() { ln -s gone.png "$1/plate.png"; }
+
+# name of the maker, then the whole line after "cannot read plate DIR/plate.png: " (@ stands for DIR)
+plate_lines_table=(
+  jpeg_cut_in_frame_header "truncated JPEG: the file ends before its header is complete"
+  jpeg_component_scans "more than 100 scans in a baseline JPEG of 64x64 pixels"
+  jpeg_thousands_of_scans "more than 80 scans in a progressive JPEG of 2048x2048 pixels"
+  dangling_link "it is a link to @/gone.png: No such file or directory"
+  truncated "cHRM: the file ends inside it"
+)
+
+case_plate_lines() {
+  local i name says dir prog status
+  for ((i = 0; i < ${#plate_lines_table[@]}; i += 2)); do
+    name=${plate_lines_table[i]} says=${plate_lines_table[i + 1]}
+    dir="$WORK/$name"
+    prog=$(copy_program "$dir")
+    "plate_$name" "$dir" || fail "$name: could not make the plate"
+    status=0
+    "$prog" --capture "$dir/out" 64x36 1 >"$WORK/stdout" 2>"$WORK/stderr" || status=$?
+    [ "$status" -eq 1 ] || fail "$name: status $status"
+    [ "$(cat "$WORK/stderr")" = "cannot read plate $dir/plate.png: ${says//@/$dir}" ] ||
+      fail "$name: the line is: $(cat "$WORK/stderr")"
+  done
+  return 0
+}
+
 # Plates that are sound but costly where a decoder has no budget: each is decoded within the
 # time and memory of a plain plate at the caps.
 plate_png_hundreds_of_compressed_texts() { "$MAKE_PNG" "$1/plate.png" 64 64 8 2 64 500; }

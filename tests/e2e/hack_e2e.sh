@@ -6,20 +6,6 @@
 source "$(dirname "$0")/lib.sh"
 
 MAGENTA="255 0 255"
-HOLDER_PID=""
-trap '[ -n "$HOLDER_PID" ] && kill "$HOLDER_PID" 2>/dev/null; cleanup' EXIT
-
-# Maps a daemon's window of the given size; sets WIN (hexadecimal id) and HOLDER_PID.
-create_window() {
-  "$XPROBE" create "$1" >"$WORK/holder" 2>"$WORK/holder.err" &
-  HOLDER_PID=$!
-  for _ in $(seq 100); do
-    WIN=$(head -n1 "$WORK/holder")
-    [ -n "$WIN" ] && return
-    sleep 0.1
-  done
-  fail "xprobe create made no window: $(cat "$WORK/holder.err")"
-}
 
 # Ends the daemon's stand-in and sets RECEIVED to what it got: "keys K buttons B motions M".
 end_daemon() {

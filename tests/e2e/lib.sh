@@ -6,9 +6,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 WORK=$(mktemp -d)
 XVFB_PID=""
 APP_PID=""
+HOLDER_PID=""  # a daemon's stand-in from create_window
 
 cleanup() {
   [ -n "$APP_PID" ] && kill -9 "$APP_PID" 2>/dev/null
+  [ -n "$HOLDER_PID" ] && kill "$HOLDER_PID" 2>/dev/null
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
   rm -rf "$WORK"
 }
@@ -85,6 +87,19 @@ wait_picture() {
     sleep 0.5
   done
   fail "no picture in $1"
+}
+
+# Maps a daemon's window of the given size with `xprobe create`, which owns it and takes its key,
+# button and motion events as a daemon does; sets WIN (hexadecimal id) and HOLDER_PID.
+create_window() {
+  "$XPROBE" create "$1" >"$WORK/holder" 2>"$WORK/holder.err" &
+  HOLDER_PID=$!
+  for _ in $(seq 100); do
+    WIN=$(head -n1 "$WORK/holder")
+    [ -n "$WIN" ] && return
+    sleep 0.1
+  done
+  fail "xprobe create made no window: $(cat "$WORK/holder.err")"
 }
 
 # Keeps a screenshot or log $1 as $2 among the run's shots (SHOTS_DIR), when there is one.

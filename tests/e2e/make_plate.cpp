@@ -6,8 +6,7 @@
 // under EXIF ORIENTATION (1 to 8) stores it, with that orientation in its EXIF data. With W, H,
 // W/2 and H/2 multiples of 8 the JPEG's flat 8 × 8 blocks decode to the same pixels however
 // they were stored.
-#include <png.h>
-
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "jpeg_writer.h"
+#include "png_writer.h"
 
 namespace {
 
@@ -39,44 +39,28 @@ void stored_at(int orientation, int x, int y, int w, int h, int& sx, int& sy) {
   }
 }
 
-bool write_png(const char* path, int w, int h) {
-  FILE* f = std::fopen(path, "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return false;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<png_byte> row(std::size_t(w) * 3);
-  for (int y = 0; y < h; ++y) {
+// The upright picture, w × h pixels of three bytes.
+std::vector<std::uint8_t> upright_picture(int w, int h) {
+  std::vector<std::uint8_t> rgb(std::size_t(w) * h * 3);
+  for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const Rgb c = upright(x, y, w, h);
-      row[std::size_t(x) * 3] = c.r, row[std::size_t(x) * 3 + 1] = c.g, row[std::size_t(x) * 3 + 2] = c.b;
+      std::uint8_t* p = &rgb[(std::size_t(y) * w + x) * 3];
+      p[0] = c.r, p[1] = c.g, p[2] = c.b;
     }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
+  return rgb;
 }
 
 bool write_jpeg(const char* path, int w, int h, int orientation) {
   const bool turned = orientation >= 5 && orientation <= 8;
   const int sw = turned ? h : w, sh = turned ? w : h;
-  std::vector<std::uint8_t> stored(std::size_t(sw) * sh * 3);
+  const std::vector<std::uint8_t> shown = upright_picture(w, h);
+  std::vector<std::uint8_t> stored(shown.size());
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       int sx, sy;
       stored_at(orientation, x, y, sw, sh, sx, sy);
-      const Rgb c = upright(x, y, w, h);
-      std::uint8_t* p = &stored[(std::size_t(sy) * sw + sx) * 3];
-      p[0] = c.r, p[1] = c.g, p[2] = c.b;
+      std::copy_n(&shown[(std::size_t(y) * w + x) * 3], 3, &stored[(std::size_t(sy) * sw + sx) * 3]);
     }
   auto jpeg = gladewend::testing::encode_jpeg(
                   sw, sh, false, false,
@@ -103,7 +87,8 @@ int main(int argc, char** argv) {
   const std::string path = argv[1];
   const int w = std::atoi(argv[2]), h = std::atoi(argv[3]), orientation = argc == 5 ? std::atoi(argv[4]) : 0;
   const bool png = path.size() > 4 && path.substr(path.size() - 4) == ".png";
-  const bool ok = png ? write_png(argv[1], w, h) : write_jpeg(argv[1], w, h, orientation);
+  const bool ok =
+      png ? gladewend::testing::write_rgb_png(argv[1], w, h, upright_picture(w, h)) : write_jpeg(argv[1], w, h, orientation);
   if (!ok) std::fprintf(stderr, "make_plate: cannot write %s\n", argv[1]);
   return ok ? 0 : 1;
 }

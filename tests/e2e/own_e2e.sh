@@ -14,9 +14,6 @@ if [ "${1:-}" = settings_dialog ] && [ -z "${GLADEWEND_PRIVATE_MOUNTS:-}" ]; the
 fi
 source "$(dirname "$0")/lib.sh"
 
-HOLDER_PID=""
-trap '[ -n "$HOLDER_PID" ] && kill "$HOLDER_PID" 2>/dev/null; cleanup' EXIT
-
 GLADEWEND_PLATE=$(dirname "$GLADEWEND")/plate.png  # the painting beside the program
 RED="220 40 40" GREEN="40 200 60" BLUE="40 60 220" YELLOW="230 220 40"
 
@@ -116,6 +113,25 @@ case_user_painting() {
   done
 }
 
+# The saver itself, for a user who never touches /usr: their phone photo (stored on its side, EXIF
+# orientation 6) in ~/.config/gladewend/ fills the window upright.
+case_saver_shows_users_photo() {
+  local home="$WORK/home"
+  mkdir -p "$home/.config/gladewend"
+  "$MAKE_PLATE" "$home/.config/gladewend/plate.jpg" 1280 720 6 || fail "make_plate"
+  start_x
+  HOME="$home" XDG_CONFIG_HOME= start_app "$GLADEWEND" --windowed
+  local id
+  id=$(wait_window)
+  wait_picture "$WORK/saver.png" "$id"
+  pixel_near "$WORK/saver.png" 275 160 "$RED" && pixel_near "$WORK/saver.png" 825 160 "$GREEN" &&
+    pixel_near "$WORK/saver.png" 275 480 "$BLUE" && pixel_near "$WORK/saver.png" 825 480 "$YELLOW" ||
+    fail "the saver does not show the user's photo upright"
+  keep_shot "$WORK/saver.png" own_saver_users_photo.png
+  xdotool key --window "$id" q
+  expect_exit 0 10
+}
+
 # A chosen painting that cannot be read: its one line and status 1, and no other picture, in
 # capture, the saver and the hack alike: "SETUP|THE PATH THE LINE NAMES".
 case_unreadable_choice() {
@@ -150,18 +166,6 @@ case_unreadable_choice() {
   done
   "$GLADEWEND" --plate >"$WORK/stdout" 2>"$WORK/stderr" && fail "--plate without a file ran"
   grep -q -- "--plate needs the painting's file" "$WORK/stderr" || fail "--plate without a file: $(cat "$WORK/stderr")"
-}
-
-# Maps a daemon's window of the given size; sets WIN and HOLDER_PID.
-create_window() {
-  "$XPROBE" create "$1" >"$WORK/holder" 2>"$WORK/holder.err" &
-  HOLDER_PID=$!
-  for _ in $(seq 100); do
-    WIN=$(head -n1 "$WORK/holder")
-    [ -n "$WIN" ] && return
-    sleep 0.1
-  done
-  fail "xprobe create made no window: $(cat "$WORK/holder.err")"
 }
 
 # Frames the hack draws into a window in 4 s, with -delay $1: sets FRAMES.

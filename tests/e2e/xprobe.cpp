@@ -19,7 +19,6 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/extensions/scrnsaver.h>
-#include <png.h>
 
 #include <poll.h>
 #include <time.h>
@@ -32,6 +31,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "png_writer.h"
 
 namespace {
 
@@ -61,26 +62,6 @@ int close_window(Display* d, Window w) {
   return 0;
 }
 
-bool write_png(const char* path, int w, int h, const std::vector<unsigned char>& rgb) {
-  FILE* f = std::fopen(path, "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return false;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < h; ++y) png_write_row(png, const_cast<unsigned char*>(&rgb[static_cast<size_t>(y) * w * 3]));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
-}
-
 int shot(Display* d, const char* path, Window w) {
   XWindowAttributes a;
   if (!XGetWindowAttributes(d, w, &a)) return fail("no such window");
@@ -96,7 +77,7 @@ int shot(Display* d, const char* path, Window w) {
       o[2] = (p & img->blue_mask) >> __builtin_ctzl(img->blue_mask);
     }
   XDestroyImage(img);
-  if (!write_png(path, a.width, a.height, rgb)) return fail(std::string("cannot write ") + path);
+  if (!gladewend::testing::write_rgb_png(path, a.width, a.height, rgb)) return fail(std::string("cannot write ") + path);
   return 0;
 }
 

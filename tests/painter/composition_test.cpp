@@ -1,10 +1,16 @@
 // What the program's view geometry relies on: the brightest place is the path's vanishing point,
-// and the ears stay inside the deepest 16:9 crop. Checked on the plate's own 4:3 shape.
+// the ears stay inside the deepest crop, and a wide screen shows the rider's hands whole at the
+// start of the ride. Checked on the plate's own 4:3 shape, through the program's own geometry.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "composition.h"
+#include "constants.h"
+#include "geometry.h"
+#include "options.h"
 #include "painter.h"
 #include "scene.h"
 
@@ -39,26 +45,69 @@ TEST(Composition, TheBrightestBlockHoldsTheVanishingPoint) {
   EXPECT_GT(best_y + cell, VP_Y * h);
 }
 
-TEST(Composition, EarsLieInsideTheDeepestCrop) {
-  const int w = 600, h = 450;
-  const Scene s = render_scene(w, h, 583);
-  // The ears are the horse's coat standing above the poll; everything of them must show in
-  // columns 9-91 % and rows 14-75 % of the plate.
-  const int poll_row = static_cast<int>(0.69 * h);
+// The box, in fractions of the picture's width and height, that holds every pixel of one region.
+struct Extent {
+  double x0, y0, x1, y1;
+  int count;
+};
+
+Extent extent_of(const Scene& s, Region r) {
+  const int w = s.region.w, h = s.region.h;
   int x0 = w, y0 = h, x1 = -1, y1 = -1, count = 0;
-  for (int y = 0; y < poll_row; ++y)
+  for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      if (s.region.at(x, y) == HORSE) {
+      if (s.region.at(x, y) == r)
         x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y), ++count;
-      }
-  ASSERT_GT(count, 200) << "no ears painted above the poll";
-  EXPECT_GE(x0, 0.09 * w);
-  EXPECT_LE(x1 + 1, 0.91 * w);
-  EXPECT_GE(y0, 0.14 * h);
-  EXPECT_LE(y1 + 1, 0.75 * h);
-  // Both ears: coat on either side of the centre line.
-  EXPECT_LT(x0, 0.5 * w);
-  EXPECT_GT(x1, 0.5 * w);
+  return {static_cast<double>(x0) / w, static_cast<double>(y0) / h, (x1 + 1.0) / w, (y1 + 1.0) / h, count};
+}
+
+// Every crop the view takes over one whole saddle rhythm at zoom `z` on a `w` x `h` screen, from
+// the shipped plate's size, holds `e`.
+void expect_in_every_crop(const Extent& e, int w, int h, double z, const std::string& what) {
+  const Options plate;  // the painter's default size is the shipped plate's
+  const gladewend::Fit fit = gladewend::Fit::cover(plate.width, plate.height, w, h);
+  const double x0 = e.x0 * plate.width, x1 = e.x1 * plate.width;
+  const double y0 = e.y0 * plate.height, y1 = e.y1 * plate.height;
+  for (int frame = 0; frame < 3.2 * gladewend::FPS; ++frame) {  // the rhythm repeats every 3.2 s
+    const double t = static_cast<double>(frame) / gladewend::FPS;
+    const gladewend::Crop c = gladewend::view_crop(fit, z, t);
+    ASSERT_TRUE(c.cx <= x0 && x1 <= c.cx + c.cw && c.cy <= y0 && y1 <= c.cy + c.ch)
+        << what << " on " << w << "x" << h << " at zoom " << z << ", t " << t << ": plate rows " << y0 << "-"
+        << y1 << ", columns " << x0 << "-" << x1 << " against the crop (" << c.cx << ", " << c.cy << ", " << c.cw
+        << ", " << c.ch << ")";
+  }
+}
+
+class CompositionInView : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { scene_ = new Scene(render_scene(600, 450, Options{}.seed)); }
+  static void TearDownTestSuite() { delete scene_; }
+  static const Scene* scene_;
+};
+const Scene* CompositionInView::scene_ = nullptr;
+
+TEST_F(CompositionInView, EarsLieInsideTheDeepestCropOnWideAndSquarerScreens) {
+  const Extent ears = extent_of(*scene_, EAR);
+  ASSERT_GT(ears.count, 200) << "no ears painted";
+  // Both ears: one on either side of the centre line.
+  EXPECT_LT(ears.x0, 0.5);
+  EXPECT_GT(ears.x1, 0.5);
+  // The deepest zoom the ride asks for: the deep layer just before the cut at the shaft's middle.
+  const double deepest = 1.0 + (gladewend::ZOOM_MAX - 1.0) * (gladewend::CYCLE - gladewend::FADE / 2) / gladewend::CYCLE;
+  for (const auto& [w, h] : {std::pair{1920, 1080}, {1366, 768}, {1024, 768}, {1600, 1200}})
+    expect_in_every_crop(ears, w, h, deepest, "the ears");
+}
+
+TEST_F(CompositionInView, HandsLieWhollyInsideTheWideScreensViewAtZoomOne) {
+  const Extent hands = extent_of(*scene_, GLOVE);
+  ASSERT_GT(hands.count, 500) << "no hands painted";
+  // Two fists, one on either side of the crest.
+  EXPECT_LT(hands.x0, 0.45);
+  EXPECT_GT(hands.x1, 0.55);
+  for (const auto& [w, h] : {std::pair{1920, 1080}, {1366, 768}, {3840, 2160}})
+    expect_in_every_crop(hands, w, h, 1.0, "the hands");
+  // And on the plate's own shape, where the whole height shows.
+  expect_in_every_crop(hands, 1600, 1200, 1.0, "the hands");
 }
 
 }  // namespace

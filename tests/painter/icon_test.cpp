@@ -30,7 +30,7 @@ Picture coordinates(int w, int h) {
 
 const uint8_t* pixel(const Picture& p, int x, int y) { return &p.rgb[(static_cast<std::size_t>(y) * p.w + x) * 3]; }
 
-// The square holds the horse's ears (tips at 0.61, bases at 0.72 of the height, around the
+// The square holds the horse's ears (tips at 0.56, bases at 0.67 of the height, around the
 // centre line) and the vanishing point at 0.17, on every usual shape of plate.
 TEST(PainterIconSquare, HoldsTheEarsAndTheLightOnEveryShapeOfPlate) {
   for (const auto& [w, h] : {std::pair{2400, 1800}, std::pair{1920, 1080}, std::pair{1200, 1600}, std::pair{900, 900}}) {
@@ -44,7 +44,7 @@ TEST(PainterIconSquare, HoldsTheEarsAndTheLightOnEveryShapeOfPlate) {
     EXPECT_LE(s.x0, 0.5 * w - 0.1 * h);                // both ears, not just the gap
     EXPECT_GE(s.x0 + s.side, 0.5 * w + 0.1 * h);
     EXPECT_LE(s.y0, 0.17 * h);
-    EXPECT_GE(s.y0 + s.side, 0.72 * h);
+    EXPECT_GE(s.y0 + s.side, 0.67 * h);
   }
 }
 
@@ -53,7 +53,7 @@ TEST(PainterIconSquare, NarrowPlateGivesUpTheTopNotTheEars) {
   const Square s = icon_square(200, 1000);
   EXPECT_DOUBLE_EQ(s.side, 200.0);
   EXPECT_DOUBLE_EQ(s.x0, 0.0);
-  EXPECT_GE(s.y0 + s.side, 720.0);
+  EXPECT_GE(s.y0 + s.side, 670.0);
   EXPECT_LE(s.y0 + s.side, 1000.0);
 }
 

@@ -18,9 +18,12 @@ struct JpegFile {
 
 // `fill(row, y)` sets row y: w pixels of one byte (grey) or three (RGB) each. `full_chroma` keeps
 // the color at every pixel instead of every second one, so that a picture of flat 8 × 8 blocks
-// decodes to the same pixels wherever the blocks stand.
+// decodes to the same pixels wherever the blocks stand. `per_component` puts each component of a
+// baseline file in a scan of its own, one after the other: with `full_chroma`, the layout for
+// which a decoder holds the most for the whole image.
 template <class Fill>
-JpegFile encode_jpeg(int w, int h, bool grey, bool progressive, Fill fill, bool full_chroma = false) {
+JpegFile encode_jpeg(int w, int h, bool grey, bool progressive, Fill fill, bool full_chroma = false,
+                     bool per_component = false) {
   jpeg_compress_struct c;
   jpeg_error_mgr errors;
   c.err = jpeg_std_error(&errors);
@@ -35,6 +38,12 @@ JpegFile encode_jpeg(int w, int h, bool grey, bool progressive, Fill fill, bool 
   jpeg_set_defaults(&c);
   if (full_chroma && !grey) c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = 1;
   if (progressive) jpeg_simple_progression(&c);
+  jpeg_scan_info scans[MAX_COMPONENTS];
+  if (per_component && !progressive) {
+    for (int i = 0; i < c.num_components; ++i) scans[i] = {1, {i}, 0, 63, 0, 0};
+    c.scan_info = scans;
+    c.num_scans = c.num_components;
+  }
   jpeg_start_compress(&c, TRUE);
   std::vector<JSAMPLE> row(std::size_t(w) * std::size_t(c.input_components));
   while (c.next_scanline < c.image_height) {

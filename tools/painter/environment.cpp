@@ -130,7 +130,8 @@ Sample sample_environment(const Forest& f, double dx, double dy, double pixel) {
                  : sky_color(dx, dy);
     s.region = OPENING;
     s.angle = static_cast<float>(std::atan2(dy, dx));
-    s.detail = 0.3f;
+    // Fine brushes may still work here, so the deepest view sees no long smears in the glow.
+    s.detail = 0.8f;
     return s;
   }
   const double x = dx * z, y = EYE - dy * z;

@@ -1,5 +1,6 @@
-// The horse seen from the saddle: neck running down to the bottom edge, mane falling to the
-// right, the poll with its forelock, two ears against the bright path, the bridle's crownpiece.
+// The horse seen from the saddle: the neck swelling from the throat to the shoulders at the
+// bottom edge, its crest bowed, the mane falling to the right in locks, the poll with its
+// forelock, the head going down and away between two ears against the bright path, the bridle.
 #include <cmath>
 #include <vector>
 
@@ -14,23 +15,32 @@ namespace painter {
 namespace {
 
 constexpr float HORSE_DEPTH = 1.5f;  // metres; nearer than anything in the wood
-constexpr double POLL = 0.695;      // heights: top of the poll between the ears
+constexpr double POLL = 0.64;       // heights: top of the poll between the ears
 
 const Rgb COAT = rgb8(112, 58, 32);   // bay
 const Rgb DARK = rgb8(34, 24, 20);    // mane, ear tips
 
 double neck_t(double y) { return (y - POLL) / (1.0 - POLL); }
-double neck_centre(double y) { return 0.004 + 0.02 * neck_t(y); }
+// The crest bows a little to the left between the poll and the withers: the horse carries
+// its head a touch to the right, toward the side its mane falls to.
+double neck_centre(double y) {
+  const double t = clamp01(neck_t(y));
+  return 0.004 - 0.024 * std::sin(PI * t) + 0.014 * t;
+}
+// Half the neck's width (heights): the jowls just behind the ears, the throat narrow behind
+// them, then the neck swelling out in a curve to its full width and flaring again into the
+// shoulders at the bottom edge.
 double neck_half(double y) {
   const double t = std::max(0.0, neck_t(y));
-  return 0.062 + 0.17 * t + 0.12 * t * t;
+  return 0.072 + 0.24 * smoothstep(0.06, 0.7, t) + 0.12 * t * t + 0.018 * std::exp(-std::pow((t - 0.05) / 0.05, 2));
 }
 
 double neck_sdf(P2 p) {
   const double side = (std::fabs(p.x - neck_centre(p.y)) - neck_half(p.y)) / 1.25;
-  const double body = std::max(side, POLL + 0.03 - p.y);
-  const double cap = (std::hypot((p.x - 0.004) / 0.068, (p.y - (POLL + 0.03)) / 0.032) - 1.0) * 0.032;
-  return std::min(body, cap);
+  const double body = std::max(side, POLL + 0.02 - p.y);
+  // The poll: a rounded top between the ears.
+  const double cap = (std::hypot((p.x - 0.004) / 0.074, (p.y - (POLL + 0.02)) / 0.026) - 1.0) * 0.026;
+  return smin(body, cap, 0.01);
 }
 
 // The neck as a rounded form: `a` runs across it (-1 left flank .. 1 right flank), the crest
@@ -50,19 +60,77 @@ void paint_neck(Scene& s, const View& v, uint64_t seed) {
                const double t = std::max(0.0, neck_t(p.y));
                const double a = (p.x - neck_centre(p.y)) / neck_half(p.y);
                const double muscle = fbm(seed ^ 31, p.x * 14, p.y * 9, 3);
+               // The long muscle under the crest swells on either side of it, its edge a soft
+               // groove a third of the way down each flank.
+               const double groove = std::exp(-std::pow((std::fabs(a) - 0.62) / 0.12, 2)) * smoothstep(0.05, 0.3, t);
                const Rgb albedo = mix(COAT, rgb8(150, 86, 44), 0.5 + 0.5 * muscle);
                double nx, ny, nz;
-               neck_normal(a + 0.12 * muscle, t, nx, ny, nz);
+               neck_normal(a + 0.12 * muscle + 0.18 * groove * (a < 0 ? -1 : 1), t, nx, ny, nz);
                const double sun = near_sun(seed, p.x, p.y);
                Rgb c = light_normal(albedo, nx, ny, nz, 0.1 + 1.5 * sun);
                // The short summer coat shines where it faces the bright sky ahead: along the crest.
                const double sheen = std::pow(std::max(0.0, -ny), 10.0);
                c = c + rgb8(255, 214, 160) * (sheen * (0.06 + 0.3 * sun) * (1.0 - 0.4 * t));
                // The flanks fall away out of sight; the shoulders at the bottom edge are in the
-               // rider's own shadow.
-               c = c * (1.0 - 0.35 * smoothstep(0.6, 1.0, std::fabs(a)) - 0.25 * smoothstep(0.75, 1.0, t));
+               // rider's own shadow; the throat under the jowls is in the head's.
+               const double throat = std::exp(-std::pow((t - 0.16) / 0.08, 2)) * smoothstep(0.4, 1.0, std::fabs(a));
+               c = c * (1.0 - 0.35 * smoothstep(0.6, 1.0, std::fabs(a)) - 0.25 * smoothstep(0.75, 1.0, t) -
+                        0.25 * throat - 0.12 * groove);
                const float ang = static_cast<float>(std::atan2(0.7, a < 0 ? -1.0 : 1.0));
                return Paint{c, ang};
+             });
+}
+
+// The head beyond the poll, going down and away: the forehead between the ears, the face
+// narrowing toward a muzzle that drops out of sight, the eyes bulging at either side just
+// beyond the ears' bases. It lies beyond the neck and under the ears.
+constexpr double FACE_END = POLL - 0.058;  // heights: where the face drops out of sight
+
+double face_half(double y) {
+  const double u = clamp01((POLL + 0.02 - y) / (POLL + 0.02 - FACE_END));  // 0 at the poll .. 1 at the end
+  return 0.06 - 0.03 * u;
+}
+
+double face_sdf(P2 p) {
+  const double u = (POLL + 0.02 - p.y) / (POLL + 0.02 - FACE_END);
+  const double side = (std::fabs(p.x - 0.006) - face_half(p.y)) * 0.95;
+  // The far end is round, as the face turns down there.
+  const double end = std::hypot((p.x - 0.006) / 0.03, (p.y - (FACE_END + 0.018)) / 0.018) - 1.0;
+  const double body = u > 0.7 ? std::min(std::max(side, FACE_END + 0.018 - p.y), end * 0.018) : side;
+  const double near = p.y - (POLL + 0.03);
+  double d = std::max(body, near);
+  // The eyes: round bulges at the sides of the forehead.
+  for (double sx : {-1.0, 1.0})
+    d = smin(d, std::hypot(p.x - (0.006 + sx * 0.06), p.y - (POLL - 0.004)) - 0.013, 0.008);
+  return d;
+}
+
+void paint_head(Scene& s, const View& v, uint64_t seed) {
+  fill_shape(s, v, box_of(v, {-0.1, FACE_END - 0.01}, {0.1, POLL + 0.04}), HORSE, HORSE_DEPTH + 0.25f, face_sdf,
+             [&](P2 p, double d, P2) {
+               const double u = clamp01((POLL + 0.02 - p.y) / (POLL + 0.02 - FACE_END));
+               const double a = (p.x - 0.006) / face_half(p.y);
+               const double fur = fbm(seed ^ 37, p.x * 90, p.y * 40, 2);
+               // The forehead faces the sky; the face beyond it turns down and away, and its
+               // sides turn down to the cheeks.
+               const double down = 0.3 + 1.1 * u * u;  // radians the surface has turned from the sky
+               const double ac = std::clamp(a, -1.0, 1.0);
+               const double nx = 0.8 * ac, ny = -std::cos(down) * std::sqrt(1 - 0.64 * ac * ac), nz = std::sin(down);
+               const double sun = near_sun(seed, p.x, p.y);
+               Rgb c = light_normal(COAT * (0.92 + 0.1 * fur), nx, ny, nz, 0.2 + 1.2 * sun);
+               // A narrow white blaze runs down the middle of the face.
+               const double blaze = smoothstep(0.22, 0.1, std::fabs(a + 0.05 * fbm(seed ^ 38, p.y * 60, 0.0, 2))) *
+                                    smoothstep(0.25, 0.45, u);
+               c = mix(c, rgb8(206, 196, 178) * (0.75 + 0.35 * sun) * (1.0 - 0.3 * u), 0.85 * blaze);
+               // The eyes: dark, with the sky caught in each.
+               for (double sx : {-1.0, 1.0}) {
+                 const double e = std::hypot(p.x - (0.006 + sx * 0.064), p.y - (POLL - 0.006));
+                 c = mix(c, rgb8(20, 14, 12), smoothstep(0.009, 0.006, e));
+                 c = c + rgb8(170, 180, 170) * (0.5 * smoothstep(0.003, 0.001, std::hypot(p.x - (0.006 + sx * 0.062), p.y - (POLL - 0.009))));
+               }
+               // The outline against the path darkens as the surface turns away there.
+               c = c * (1.0 - 0.3 * std::exp(std::min(d, 0.0) / 0.004));
+               return Paint{c, static_cast<float>(-PI / 2)};
              });
 }
 
@@ -73,7 +141,7 @@ void paint_neck(Scene& s, const View& v, uint64_t seed) {
 constexpr double MANE_FALL = 0.62;  // slope of the hair down the side: picture y per x
 
 // How far down the side the hair reaches at height y, before its locks' points.
-double mane_reach(double y) { return 0.03 + 0.1 * std::max(0.0, neck_t(y)); }
+double mane_reach(double y) { return 0.025 + 0.08 * std::max(0.0, neck_t(y)); }
 
 // Picture direction of the hair at a point `along` (0 at the crest .. 1 at the ends): down the
 // side, curling further down toward the ends.
@@ -98,7 +166,7 @@ void paint_mane_mass(Scene& s, const View& v, uint64_t seed) {
     const double inner = -d - 0.006;
     // The edge where the locks come out from under it is ragged.
     const double root_y = p.y - MANE_FALL * std::max(d, 0.0);
-    const double outer = d - mane_reach(root_y) * (0.75 + 0.25 * noise2(seed ^ 52, root_y * 90, 0.5));
+    const double outer = d - mane_reach(root_y) * (0.6 + 0.3 * noise2(seed ^ 52, root_y * 90, 0.5));
     return std::max(std::max(inner, outer), POLL + 0.035 - p.y);
   };
   fill_shape(s, v, box_of(v, {-0.1, POLL}, {0.35, 1.01}), MANE, depth, sdf, [&](P2 p, double, P2) {
@@ -169,14 +237,14 @@ void paint_mane(Scene& s, const View& v, uint64_t seed) {
   // Locks from the poll toward the rider, so each lies over the one before; their roots are
   // hidden under the mass of hair on the crest, which is painted nearer than they are.
   std::vector<Lock> locks;
-  const int count = 34;
+  const int count = 22;
   for (int i = 0; i < count; ++i) {
     const double y = POLL + 0.045 + (i + rng.range(0.0, 0.8)) / count * (1.02 - POLL - 0.045);
     const P2 root{neck_centre(y) + 0.01, y};
-    const double length = mane_reach(y) * rng.range(1.2, 1.7) / hair_dir(0.5).x;
-    const double width = (0.013 + 0.016 * neck_t(y)) * rng.range(0.7, 1.3);
+    const double length = mane_reach(y) * rng.range(1.6, 2.6) / hair_dir(0.5).x;
+    const double width = (0.011 + 0.014 * neck_t(y)) * rng.range(0.7, 1.3);
     const Rgb base = mix(rgb8(16, 11, 9), rgb8(88, 58, 36), std::pow(rng.unit(), 2.0));
-    locks.push_back(make_lock(root, length, width, base, rng.range(0.0, 0.35), rng));
+    locks.push_back(make_lock(root, length, width, base, rng.range(0.05, 0.5), rng));
   }
   for (const Lock& k : locks) paint_lock(s, v, k, seed);
   paint_mane_mass(s, v, seed);
@@ -229,9 +297,9 @@ void paint_ear(Scene& s, const View& v, const Ear& e, uint64_t seed) {
   const P2 hi{std::max(e.base.x, e.tip.x) + 0.05, e.base.y + 0.01};
   const Box box = box_of(v, lo, hi);
   const float ang = static_cast<float>(std::atan2(e.tip.y - e.base.y, e.tip.x - e.base.x));
-  // The back of the ear and its rim: coat, darker toward the tip, the outline catching the
-  // light from ahead, brightest at the tip where the thin ear lets it through.
-  fill_shape(s, v, box, HORSE, HORSE_DEPTH - 0.2f, [&](P2 p) { return ear_sdf(e, p); },
+  // The back of the ear and its rim: coat, darker toward the tip. The sun stands ahead, beyond
+  // the ear, so the thin rim glows warm all round the outline, most at the tip.
+  fill_shape(s, v, box, EAR, HORSE_DEPTH - 0.2f, [&](P2 p) { return ear_sdf(e, p); },
              [&](P2 p, double d, P2 n) {
                const EarAt q = ear_at(e, p);
                const double fur = fbm(seed ^ 33, p.x * 60, p.y * 25, 2);
@@ -239,55 +307,66 @@ void paint_ear(Scene& s, const View& v, const Ear& e, uint64_t seed) {
                albedo = albedo * (0.9 + 0.12 * fur);
                const double sun = near_sun(seed, p.x, p.y);
                Rgb c = light_near(albedo, n, -d, 0.01, 0.9 + 0.6 * sun);
-               const double edge = std::exp(std::min(d, 0.0) / 0.0035);
-               c = c + rgb8(255, 178, 104) * (edge * (0.15 + 0.7 * smoothstep(0.55, 1.0, q.u)));
+               const double edge = std::exp(std::min(d, 0.0) / 0.003);
+               const double facing = 0.6 + 0.4 * std::max(0.0, -n.y);  // the outline that faces the light
+               c = c + rgb8(255, 184, 110) * (edge * facing * (0.35 + 0.65 * smoothstep(0.5, 1.0, q.u)));
                return Paint{c, ang};
              });
-  // The opening: pale hair over a dark hollow, deepest low down toward the head.
-  fill_shape(s, v, box, HORSE, HORSE_DEPTH - 0.205f, [&](P2 p) { return inside_sdf(e, p); },
+  // The opening: a soft fleece of pale hair over a dark hollow that is deepest low down toward
+  // the head; the hair lies along the ear, combed toward the tip.
+  const P2 axis = e.tip - e.base;
+  const double l = len(axis);
+  const P2 dir = axis * (1.0 / l);
+  fill_shape(s, v, box, EAR, HORSE_DEPTH - 0.205f, [&](P2 p) { return inside_sdf(e, p); },
              [&](P2 p, double d, P2) {
                const EarAt q = ear_at(e, p);
                const double w = std::max(inside_width(e, q.u), 1e-6);
                const double a = (q.across - inside_centre(e, q.u)) / w;  // -1..1 across the opening
-               const double hollow = std::exp(-std::pow(a / 0.55, 2)) * smoothstep(0.85, 0.15, q.u);
-               const double fur = fbm(seed ^ 35, p.x * 140, p.y * 50, 2);
-               Rgb c = mix(rgb8(132, 96, 70), rgb8(40, 24, 16), 0.85 * hollow);
-               // The rim's own shadow along the edge of the opening.
-               c = c * (0.85 + 0.15 * fur) * (1.0 - 0.35 * std::exp(std::min(d, 0.0) / 0.003));
+               const double hollow = std::exp(-std::pow(a / 0.6, 2)) * smoothstep(0.85, 0.2, q.u);
+               // Fleece: noise drawn out along the ear, fine across it.
+               const double along = dot(p - e.base, dir), across = cross(dir, p - e.base);
+               const double fleece = fbm(seed ^ 35, along * 90, across * 700, 3);
+               const double tufts = fbm(seed ^ 36, along * 30, across * 160, 2);
+               // The hair is palest at the edges, where it catches the light over the rim.
+               const double edge_hair = smoothstep(0.3, 0.95, std::fabs(a));
+               Rgb c = mix(rgb8(116, 82, 58), rgb8(206, 170, 128), 0.55 * edge_hair + 0.25 * (0.5 + 0.5 * tufts));
+               c = mix(c, rgb8(40, 24, 16), 0.9 * hollow * (0.8 + 0.2 * fleece));
+               c = c * (0.88 + 0.16 * fleece);
+               // The rim's own soft shadow falls inside the opening along its edge.
+               c = c * (1.0 - 0.25 * std::exp(std::min(d, 0.0) / 0.002));
                // The sun shows through the thin ear toward its tip.
-               c = c + rgb8(240, 150, 80) * (0.18 * smoothstep(0.45, 0.9, q.u));
+               c = c + rgb8(240, 150, 80) * (0.16 * smoothstep(0.45, 0.9, q.u));
                return Paint{c, ang};
              });
-  // The long pale hairs that guard the opening, growing from its edges toward the middle and
-  // up toward the tip.
+  // A few long hairs spill over the inner rim, lying along the ear and lifting at their ends.
   Rng rng(seed ^ 0x686169ull);
-  const P2 axis = e.tip - e.base;
-  const double l = len(axis);
-  const P2 dir = axis * (1.0 / l);
   const P2 normal{-dir.y, dir.x};
   const auto at = [&](double u, double across) { return e.base + axis * u + normal * ((across + e.bend * u * u) * l); };
-  for (int i = 0; i < 60; ++i) {
-    const double u = rng.range(0.12, 0.8);
+  for (int i = 0; i < 40; ++i) {
+    const double u = rng.range(0.15, 0.7);
     const double side = i % 2 == 0 ? 1.0 : -1.0;
     const double w = inside_width(e, u);
-    const P2 root = at(u, inside_centre(e, u) + side * w * rng.range(0.8, 1.05));
-    const P2 tip = at(u + rng.range(0.08, 0.2), inside_centre(e, u) - side * w * rng.range(-0.2, 0.4));
-    const P2 mid = (root + tip) * 0.5 + dir * (l * 0.02);
-    const Rgb hair = mix(rgb8(150, 120, 92), rgb8(200, 170, 130), rng.unit());
-    draw_band(s, v, bezier(root, mid, tip, 6), 0.0009, 0.0003, HORSE, HORSE_DEPTH - 0.21f, 0.55,
-              [&](double along, double) { return hair * (0.75 + 0.3 * along); });
+    const double u1 = u + rng.range(0.12, 0.22);
+    const P2 root = at(u, inside_centre(e, u) + side * w * rng.range(0.5, 0.95));
+    const P2 tip = at(u1, inside_centre(e, u1) + side * inside_width(e, u1) * rng.range(0.9, 1.25));
+    const P2 mid = (root + tip) * 0.5 + normal * (side * l * 0.004);
+    const Rgb hair = mix(rgb8(176, 146, 112), rgb8(236, 206, 164), rng.unit());
+    draw_band(s, v, bezier(root, mid, tip, 6), 0.0007, 0.0002, EAR, HORSE_DEPTH - 0.21f, 0.45,
+              [&](double t, double) { return hair * (0.8 + 0.25 * t); });
   }
 }
 
 void paint_forelock(Scene& s, const View& v, uint64_t seed) {
   Rng rng(seed ^ 0x666F72ull);
-  for (int i = 0; i < 34; ++i) {
-    const double x0 = rng.range(-0.024, 0.028);
+  // From the poll forward over the forehead, between the ears, parting a little to the left;
+  // the ends lie on the face as it goes down and away.
+  for (int i = 0; i < 44; ++i) {
+    const double x0 = rng.range(-0.026, 0.03);
     const P2 a{x0, POLL + 0.03 + rng.range(-0.005, 0.008)};
-    const P2 b{x0 * 0.6 + rng.range(-0.012, 0.012), POLL - rng.range(0.0, 0.012)};
+    const P2 b{0.006 + x0 * 0.55 - 0.006 + rng.range(-0.01, 0.01), POLL - rng.range(0.012, 0.034)};
     const P2 c{(a.x + b.x) / 2 + rng.range(-0.01, 0.01), (a.y + b.y) / 2};
     const double glint = rng.unit();
-    draw_band(s, v, bezier(a, c, b, 6), rng.range(0.0025, 0.005), 0.001, MANE, HORSE_DEPTH - 0.25f, 0.9,
+    draw_band(s, v, bezier(a, c, b, 8), rng.range(0.0025, 0.0048), 0.0008, MANE, HORSE_DEPTH - 0.25f, 0.9,
               [&](double along, double) {
                 return mix(DARK, rgb8(96, 66, 44), 0.4 * glint) + rgb8(255, 190, 110) * (0.3 * along * glint * glint);
               });
@@ -320,12 +399,13 @@ void paint_crownpiece(Scene& s, const View& v, uint64_t seed) {
 }  // namespace
 
 void paint_horse(Scene& s, const View& v, uint64_t seed) {
+  paint_head(s, v, seed);
   paint_neck(s, v, seed);
   paint_mane(s, v, seed);
   paint_browband(s, v, seed);
   // The left ear turns a little toward the rider, the right one listens ahead.
-  paint_ear(s, v, Ear{{-0.044, 0.722}, {-0.072, 0.612}, -0.06, 0.7}, seed);
-  paint_ear(s, v, Ear{{0.052, 0.72}, {0.071, 0.618}, 0.05, -0.35}, seed ^ 1);
+  paint_ear(s, v, Ear{{-0.046, 0.668}, {-0.074, 0.556}, -0.06, 0.7}, seed);
+  paint_ear(s, v, Ear{{0.054, 0.666}, {0.073, 0.562}, 0.05, -0.35}, seed ^ 1);
   paint_crownpiece(s, v, seed);
   paint_forelock(s, v, seed);
 }

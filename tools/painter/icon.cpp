@@ -7,10 +7,11 @@
 namespace painter {
 namespace {
 
-// The square's edge and its bottom, in plate heights. The ears' tips stand at about 0.61 and
-// their bases at 0.72; the vanishing point, at 0.17, then sits near the top with its glow.
+// The square's edge and its bottom, in plate heights. The ears' tips stand at about 0.56 and
+// their bases at 0.67, the fists' tops just below 0.7; the vanishing point, at 0.17, then sits
+// near the top with its glow.
 constexpr double SIDE = 0.58;
-constexpr double BOTTOM = 0.74;
+constexpr double BOTTOM = 0.7;
 
 struct Tap {
   int index;

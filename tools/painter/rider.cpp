@@ -1,5 +1,6 @@
-// The rider's share of the view: two gloved fists at the bottom, thumbs up, the reins running
-// from them forward along the neck, and the sleeves of a tweed jacket below.
+// The rider's share of the view: two fists in pale doeskin gloves over the neck, thumbs up, the
+// reins running from them forward along the neck to the bit, and the sleeves of a tweed jacket
+// below, creased where the elbows bend.
 #include <cmath>
 
 #include "lighting.h"
@@ -14,7 +15,8 @@ namespace {
 
 constexpr float RIDER_DEPTH = 0.6f;  // metres from the eye
 
-const Rgb GLOVE_LEATHER = rgb8(158, 94, 50);  // brown riding gloves
+// Pale doeskin, so the fists stand apart from the bay coat and the near-black mane alike.
+const Rgb GLOVE_LEATHER = rgb8(226, 190, 138);
 const Rgb TWEED = rgb8(64, 66, 50);
 
 struct Hand {
@@ -127,33 +129,64 @@ void paint_rein(Scene& s, const View& v, P2 from, P2 bend, P2 to, double w0, dou
   });
 }
 
-// The rein from the bit runs back along the neck and into the fist between the little and the
-// ring finger, over the one and under the other.
+// The rein from the bit comes up over the edge of the neck behind the jowl, runs back along the
+// side of the neck, bowing out a little over its swell, and into the fist between the little
+// and the ring finger, over the one and under the other.
 void paint_rein_into_fist(Scene& s, const View& v, const Hand& h) {
   const P2 entry = to_world(h, 0.5 * (knuckle(0) + knuckle(1)) + P2{0.006, -0.03});
-  const P2 bend = to_world(h, 0.5 * (knuckle(0) + knuckle(1)) + P2{0.03, -0.11});
-  paint_rein(s, v, h.bit_side, bend, entry, 0.0045, 0.0085, RIDER_DEPTH - 0.001f, 0.0);
+  const P2 bend = (entry + h.bit_side) * 0.5 + P2{-h.mirror * 0.01, 0.0};
+  paint_rein(s, v, entry, bend, h.bit_side, 0.0085, 0.005, RIDER_DEPTH - 0.001f, 0.6);
 }
 
 void paint_fist(Scene& s, const View& v, const Hand& h) {
   const uint64_t seed = h.seed;
-  // Sleeve first: it runs from the wrist out of the bottom of the picture, its opening curving
-  // round the cuff of the glove.
+  // Sleeve first: it runs from the wrist out of the bottom of the picture and outward, the
+  // elbows held a little out, its opening curving round the cuff of the glove.
   const P2 wrist = to_world(h, {-0.01, 0.07});
+  const double sleeve_len = 0.2;  // heights over which the forearm widens by half again
+  const auto sleeve_axis = [&](double y, double& cx, double& half) {
+    const double t = std::max((y - wrist.y) / sleeve_len, 0.0);
+    half = (0.068 + 0.05 * t) * h.size;
+    cx = wrist.x - h.mirror * 0.05 * t;
+  };
+  // The cloth bunches into folds that run slantwise across the forearm toward the elbow's
+  // inside: a height field (heights) whose slopes shade the sleeve and ripple its outline.
+  const auto folds = [&](P2 p) {
+    double cx, half;
+    sleeve_axis(p.y, cx, half);
+    const double t = (p.y - wrist.y) / sleeve_len;
+    const double a = (p.x - cx) / half;
+    const double k = 2.6 * t + 1.1 * h.mirror * a + 0.9 * fbm(seed ^ 45, p.x * 7, p.y * 7, 2);
+    const double ridge = std::pow(0.5 + 0.5 * std::sin(2 * PI * k), 4.0);
+    const double size = 0.6 + 0.6 * noise2(seed ^ 46, k * 1.3, 0.5);  // no two folds alike
+    return 0.014 * ridge * size * smoothstep(0.06, 0.25, t);
+  };
   const auto sleeve = [&](P2 p) {
-    const double t = (p.y - wrist.y) / 0.2;
-    const double half = 0.07 + 0.05 * std::max(t, 0.0);
-    const double cx = wrist.x - h.mirror * 0.04 * std::max(t, 0.0);
+    double cx, half;
+    sleeve_axis(p.y, cx, half);
     const double a = clamp01(std::fabs(p.x - cx) / half);
-    return std::max(std::fabs(p.x - cx) - half, wrist.y + 0.018 * a * a - p.y);
+    return std::max(std::fabs(p.x - cx) - half - 0.35 * folds(p), wrist.y + 0.018 * a * a - p.y);
   };
   fill_shape(s, v, box_of(v, wrist - P2{0.2, 0.02}, wrist + P2{0.2, 0.3}), SLEEVE, RIDER_DEPTH + 0.05f, sleeve,
-             [&](P2 p, double d, P2 n) {
+             [&](P2 p, double d, P2) {
+               double cx, half;
+               sleeve_axis(p.y, cx, half);
+               const double a = std::clamp((p.x - cx) / half, -1.0, 1.0);
+               const double ep = 0.002;
+               const double fx = (folds(p + P2{ep, 0}) - folds(p - P2{ep, 0})) / (2 * ep);
+               const double fy = (folds(p + P2{0, ep}) - folds(p - P2{0, ep})) / (2 * ep);
                const double weave = noise2(seed ^ 41, p.x * 420, p.y * 420) * 0.5 + fbm(seed ^ 42, p.x * 40, p.y * 40, 3) * 0.5;
-               // Soft folds across the sleeve where the elbow bends.
-               const double fold = std::sin((p.y - wrist.y) * 160 + 2 * fbm(seed ^ 45, p.x * 12, p.y * 6, 2));
+               // The forearm is round: across it the surface turns from the eye to either side.
+               const double round = std::sqrt(std::max(0.0, 1.0 - a * a));
                const double sun = near_sun(h.plate, p.x, p.y);
-               Rgb c = light_near(TWEED * (0.9 + 0.15 * weave) * (0.9 + 0.12 * fold), n, -d, 0.03, 0.3 + 0.9 * sun);
+               const Rgb albedo = TWEED * (0.9 + 0.15 * weave);
+               const double nx = 0.8 * a - 1.2 * fx, ny = -1.2 * fy, nz = round + 0.3;
+               const double nl = std::sqrt(nx * nx + ny * ny + nz * nz);
+               Rgb c = light_seen(albedo, nx / nl, ny / nl, nz / nl, LOOK_DOWN, 0.3 + 0.9 * sun);
+               // The hollows between the folds hold shadow; the jacket's hem is turned at the wrist.
+               const double hem = smoothstep(0.006, 0.0, std::fabs(p.y - wrist.y - 0.03 - 0.012 * a * a));
+               c = c * (1.0 - 0.25 * smoothstep(0.004, 0.0, folds(p)) * smoothstep(0.1, 0.3, (p.y - wrist.y) / sleeve_len) -
+                        0.3 * hem - 0.2 * std::exp(std::min(d, 0.0) / 0.004));
                return Paint{c, static_cast<float>(PI / 2)};
              });
   const double e = std::max(1.5 * v.pixel(), 0.0015);  // heights: step for the surface's slope
@@ -240,10 +273,11 @@ void paint_thumb(Scene& s, const View& v, const Hand& h) {
 }  // namespace
 
 void paint_rider(Scene& s, const View& v, uint64_t seed) {
-  // A hand's width apart over the withers, wrists turned a little in; the right hand rides a
-  // touch higher and closes tighter than the left.
-  const Hand left{{-0.118, 0.893}, 0.3, 1.0, {-0.058, 0.752}, seed, 0.35, seed, 1.0};
-  const Hand right{{0.13, 0.884}, -0.2, -1.0, {0.066, 0.755}, seed ^ 7, 0.8, seed, 0.95};
+  // A hand's width apart over the neck, high enough for a wide screen to show them whole,
+  // wrists turned a little in; the right hand rides a touch higher and closes tighter than the
+  // left. Each rein passes out of sight beside the jowl, on its way to the bit.
+  const Hand left{{-0.12, 0.782}, 0.3, 1.0, {-0.113, 0.712}, seed, 0.35, seed, 0.88};
+  const Hand right{{0.125, 0.774}, -0.2, -1.0, {0.099, 0.71}, seed ^ 7, 0.8, seed, 0.84};
   paint_fist(s, v, left);
   paint_fist(s, v, right);
   // The reins' loose ends are one strap: it sags from fist to fist over the withers.

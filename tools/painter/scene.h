@@ -21,6 +21,7 @@ enum Region : uint8_t {
   REIN,
   GLOVE,
   SLEEVE,
+  EAR,
 };
 
 struct Scene {

@@ -131,6 +131,34 @@ TEST(JpegPlate, ScansBeyondTheBudgetAreRefused) {
       << refusal(many);
 }
 
+// The budget holds for a baseline file as well, whose components may each have scans of their own;
+// the line names the kind of file it is.
+TEST(JpegPlate, ScansOfABaselineFileAreCountedToo) {
+  const Bytes file = gladewend::testing::encode_jpeg(
+                         32, 32, false, false, [](Bytes& row, unsigned y) { std::fill(row.begin(), row.end(), y); }, true, true)
+                         .bytes;
+  ASSERT_EQ(find_marker(file, 0xC2), file.size());  // not progressive
+  std::size_t last = find_marker(file, 0xDA), next;
+  while ((next = find_marker(file, 0xDA, last + 2)) < file.size()) last = next;
+  const std::size_t end = find_marker(file, 0xD9, last);
+  EXPECT_EQ(decode_jpeg_plate(file, XRGB, NEVER).w, 32);
+  Bytes many(file.begin(), file.begin() + last);
+  for (int i = 0; i < JPEG_MAX_SCANS; ++i) many.insert(many.end(), file.begin() + last, file.begin() + end);
+  many.insert(many.end(), {0xFF, 0xD9});
+  EXPECT_EQ(refusal(many), "more than 100 scans in a baseline JPEG of 32x32 pixels");
+}
+
+// Cut anywhere before its first scan, a file declares nothing it can be held to: libjpeg reads
+// its own made-up end marker where the bytes stop, which must never pass for a size.
+TEST(JpegPlate, AFileCutInsideItsHeaderSaysSo) {
+  const Bytes file = write_jpeg({"", 16, 16, false, false});
+  const std::size_t sof = find_marker(file, 0xC0), sos = find_marker(file, 0xDA);
+  for (std::size_t cut = 2; cut < sos + 12; ++cut) {
+    const std::string why = refusal(Bytes(file.begin(), file.begin() + cut));
+    EXPECT_EQ(why, "truncated JPEG: the file ends before its header is complete") << "cut at " << cut << " (frame header at " << sof << ")";
+  }
+}
+
 TEST(JpegPlate, ScanBudgetShrinksAsTheImageGrows) {
   EXPECT_EQ(jpeg_scan_budget(32, 32), JPEG_MAX_SCANS);
   EXPECT_EQ(jpeg_scan_budget(4096, 4096), 20);

@@ -70,19 +70,37 @@ TEST_F(PlateSearchTest, NothingFoundAnywhere) {
 }
 
 TEST_F(PlateSearchTest, ExistenceIsAllThatCounts) {
-  // A directory of that name is found (decoding fails later); a dangling link is not.
+  // A directory of that name is found (decoding fails later), and so is a link to a file.
   fs::create_directories(bin() / "plate.png");
   touch(packaged());
   EXPECT_EQ(find_plate_in(search()), bin() / "plate.png");
-
-  fs::remove(bin() / "plate.png");
-  fs::create_symlink(tmp.path() / "nowhere.png", bin() / "plate.png");
-  EXPECT_EQ(find_plate_in(search()), packaged());
 
   touch(tmp.path() / "real.png");
   fs::remove(bin() / "plate.png");
   fs::create_symlink(tmp.path() / "real.png", bin() / "plate.png");
   EXPECT_EQ(find_plate_in(search()), bin() / "plate.png");
+}
+
+// A link to nothing is a plate put there that cannot be reached: the line names the link, where
+// it points (from the link's folder when the link is relative) and why that cannot be read.
+TEST_F(PlateSearchTest, ALinkToNothingNamesItsTarget) {
+  fs::create_directories(bin());
+  touch(packaged());
+  const struct {
+    fs::path target, named;
+  } links[] = {{tmp.path() / "nowhere.png", tmp.path() / "nowhere.png"},
+               {"../gone/plate.png", tmp.path() / "gone/plate.png"}};
+  for (const auto& link : links) {
+    fs::remove(bin() / "plate.png");
+    fs::create_symlink(link.target, bin() / "plate.png");
+    try {
+      find_plate_in(search());
+      ADD_FAILURE() << "a link to nothing passed: " << link.target;
+    } catch (const Failure& f) {
+      EXPECT_EQ(std::string(f.what()), "cannot read plate " + (bin() / "plate.png").string() + ": it is a link to " +
+                                           link.named.string() + ": No such file or directory");
+    }
+  }
 }
 
 TEST_F(PlateSearchTest, NameIsExactlyPlatePng) {

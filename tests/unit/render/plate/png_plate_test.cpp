@@ -66,6 +66,12 @@ TEST_P(EveryPngKind, DecodesLikeLibpng) {
 INSTANTIATE_TEST_SUITE_P(Table, EveryPngKind, ::testing::ValuesIn(every_kind()),
                          [](const auto& info) { return kind_name(info.param); });
 
+// Image data of many megabytes is given back to the kernel while its rows are turned into the
+// plate's: every pass and row of a plate that large still comes out as libpng reads it.
+TEST(PngPlate, ImageDataGivenBackAsItIsUsedLeavesEveryRowWhole) {
+  for (const bool interlaced : {false, true}) expect_same_as_libpng(testing::write_png({6, 16, interlaced, 1500, 1700}), XRGB);
+}
+
 // --- files built chunk by chunk ------------------------------------------------------------------
 
 void put32(Bytes& b, std::uint32_t v) {
