@@ -3,16 +3,20 @@
 #include <SDL_hints.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
 
 #include "capture.h"
 #include "constants.h"
 #include "failure.h"
 #include "hack.h"
+#include "idle_mode.h"
+#include "idle_time.h"
 #include "one_line.h"
 #include "plate_choice.h"
 #include "options.h"
@@ -57,6 +61,13 @@ int print(const std::string& text) {
   return 0;
 }
 
+// A time that is missing or no time is the caller's mistake, told before anything starts.
+int run_idle_mode(const Options& o) {
+  const std::optional<std::uint32_t> ms = o.idle_minutes ? parse_idle_minutes(*o.idle_minutes) : std::nullopt;
+  if (!ms) throw Failure(bad_idle_time(o.idle_minutes), 2);
+  return run_idle(*ms, o.idle_ride_args);
+}
+
 // Paths and ids come from outside; whatever bytes they hold, the report stays one line.
 void report(const char* message) { std::fprintf(stderr, "%s\n", one_line(message).c_str()); }
 
@@ -73,6 +84,7 @@ int run(const Options& o) {
   if (o.mode == Mode::Capture) return run_capture(o.capture, chosen_plate(o));
   if (o.mode == Mode::Hack)
     return run_hack(hack_target(o.hack, std::getenv("XSCREENSAVER_WINDOW")), o.ride, chosen_plate(o));
+  if (o.mode == Mode::Idle) return run_idle_mode(o);
   return run_saver(o.windowed, o.ride, chosen_plate(o));
 }
 

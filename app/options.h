@@ -7,6 +7,7 @@
 //   --version   the version line
 //   --help, -h  the usage text
 //   -window-id, --window-id, -root, --root   hack mode for a screen-saver daemon
+//   --idle MINUTES   the idle mode: the saver started each time the session is idle that long
 //   otherwise   the saver, in a window with --windowed or -window
 // The version line and the usage text start no graphics, so asking for them is always safe;
 // the hack options come after them because a daemon never passes either.
@@ -25,13 +26,17 @@
 
 namespace gladewend {
 
-enum class Mode { Saver, Version, Help, Hack, Capture };
+enum class Mode { Saver, Version, Help, Hack, Capture, Idle };
 
 struct Options {
   Mode mode = Mode::Saver;
   bool windowed = false;
   CaptureArgs capture;  // meaningful with Mode::Capture
   HackArgs hack;        // meaningful with Mode::Hack
+  std::optional<std::string> idle_minutes;  // with Mode::Idle: the argument after --idle, as typed
+  // With Mode::Idle: the arguments as typed without --idle and its time, for each ride it
+  // starts (--plate, -delay, -fps keep their meaning there).
+  std::vector<std::string> idle_ride_args;
   std::optional<std::string> plate;  // the painting's file, as typed after --plate
   RideSettings ride;                 // the pace and the readout of the shown modes
   std::vector<std::string> warnings;  // one line each, for values that were set aside

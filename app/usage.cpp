@@ -22,7 +22,8 @@ std::string seconds_text(double seconds) {
 
 const std::string& usage_text() {
   static const std::string text =
-      "Usage: gladewend [--windowed | -window | -root | -window-id ID | --capture [DIR [WxH] [SECONDS]]]\n"
+      "Usage: gladewend [--windowed | -window | --idle MINUTES | -root | -window-id ID |\n"
+      "                 --capture [DIR [WxH] [SECONDS]]]\n"
       "                 [--plate FILE] [-delay MICROSECONDS] [-fps]\n"
       "A ride into a painted forest path, as a screen saver.\n"
       "\n"
@@ -33,6 +34,8 @@ const std::string& usage_text() {
       "  -root, --root      for a screen-saver daemon: draw into the window in\n"
       "                     XSCREENSAVER_WINDOW, or the root window; SIGTERM ends it\n"
       "  -window-id ID      the same into the X window ID (decimal or 0x hexadecimal)\n"
+      "  --idle MINUTES     stay in the session and start the saver each time it has\n"
+      "                     been idle for MINUTES (a fraction too: 0.5 is 30 s)\n"
       "  --capture [DIR [WxH] [SECONDS]]\n"
       "                     render SECONDS (" + seconds_text(CAPTURE_SECONDS) + ") at WxH (" +
       size_text(CAPTURE_W, CAPTURE_H) + ") without a window and\n"

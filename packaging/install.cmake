@@ -70,6 +70,11 @@ install(FILES ${packaging}/gladewend.desktop DESTINATION ${CMAKE_INSTALL_DATADIR
 # offers from here.
 install(FILES ${packaging}/gladewend-screensaver.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers
         RENAME gladewend.desktop COMPONENT gladewend)
+# The idle mode started with the session: an autostart entry that the user enables by copying it
+# to ~/.config/autostart/ (or through the desktop's autostart settings); installed where no
+# session starts it by itself.
+install(FILES ${packaging}/gladewend-idle.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/gladewend/autostart
+        COMPONENT gladewend)
 install(FILES ${packaging}/gladewend.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config COMPONENT gladewend)
 # The icon the launchers name (Icon=gladewend), cut from the painting by the painter
 # (script/paint); one per size in the hicolor theme.

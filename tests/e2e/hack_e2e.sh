@@ -66,7 +66,7 @@ case_help() {
   local out
   for arg in --help -h -H --HELP; do
     out=$(env -u DISPLAY SDL_VIDEODRIVER=no-such-driver "$GLADEWEND" -root "$arg" 2>"$WORK/stderr") || fail "status $? for $arg"
-    [ "$(head -n1 <<<"$out")" = "Usage: gladewend [--windowed | -window | -root | -window-id ID | --capture [DIR [WxH] [SECONDS]]]" ] ||
+    [ "$(head -n1 <<<"$out")" = "Usage: gladewend [--windowed | -window | --idle MINUTES | -root | -window-id ID |" ] ||
       fail "usage for $arg begins '$(head -n1 <<<"$out")'"
     grep -q -- "--window-id ID" <<<"$out" || grep -q -- "-window-id ID" <<<"$out" || fail "usage names no -window-id"
     [ -s "$WORK/stderr" ] && fail "stderr not empty for $arg"

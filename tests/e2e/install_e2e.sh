@@ -16,6 +16,7 @@ installed_files=(
   share/applications/screensavers/gladewend.desktop
   share/doc/gladewend/changelog.gz
   share/doc/gladewend/copyright
+  share/gladewend/autostart/gladewend-idle.desktop
   share/icons/hicolor/128x128/apps/gladewend.png
   share/icons/hicolor/256x256/apps/gladewend.png
   share/icons/hicolor/48x48/apps/gladewend.png
@@ -56,6 +57,9 @@ expect_desktop_files() {
   grep -qx "Exec=gladewend -root" "$saver" || fail "screen-saver entry's Exec"
   grep -qx "Categories=Screensaver;" "$saver" || fail "screen-saver entry's Categories"
   grep -qx "OnlyShowIn=XFCE;MATE;" "$saver" || fail "screen-saver entry's OnlyShowIn"
+  local autostart=$share/gladewend/autostart/gladewend-idle.desktop
+  desktop-file-validate "$autostart" || fail "autostart entry is not a valid desktop file"
+  grep -qx "Exec=gladewend --idle 5" "$autostart" || fail "autostart entry's Exec"
   xmllint --noout "$share/xscreensaver/config/gladewend.xml" || fail "XScreenSaver description is not XML"
   grep -q '<screensaver name="gladewend"' "$share/xscreensaver/config/gladewend.xml" || fail "XScreenSaver name"
   gzip -dc "$share/man/man6/gladewend.6.gz" | head -n1 | grep -q '^\.TH GLADEWEND 6 ' ||
@@ -128,7 +132,7 @@ case_package() {
   expect_lintian_clean "$deb"
   local depends
   depends=$(dpkg-deb -f "$deb" Depends)
-  for lib in libsdl2-2.0-0 libx11-6 libxext6; do
+  for lib in libsdl2-2.0-0 libx11-6 libxext6 libwayland-client0 libdbus-1-3; do
     grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
   done
   # Plates are decoded by our own readers: SDL_image would only be a dead weight on every install.

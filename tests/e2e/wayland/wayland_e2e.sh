@@ -7,8 +7,9 @@
 source "$(dirname "$0")/../lib.sh"
 
 source "$(dirname "$0")/../sway_headless.sh"
+source "$(dirname "$0")/../idle_lib.sh"
 PTR_PID=""
-trap '[ -n "$PTR_PID" ] && kill "$PTR_PID" 2>/dev/null; sway_headless_stop; cleanup' EXIT
+trap '[ -n "$PTR_PID" ] && kill "$PTR_PID" 2>/dev/null; [ -n "$HELPER_PID" ] && kill "$HELPER_PID" 2>/dev/null; sway_headless_stop; cleanup' EXIT
 
 LAYOUT_W=3200 LAYOUT_H=1080
 
@@ -228,6 +229,58 @@ case_no_shared_memory() {
   expect_one_line "cannot reserve shared memory for two "
   ls /dev/shm >"$WORK/shm.after"
   cmp -s "$WORK/shm.before" "$WORK/shm.after" || fail "files left in /dev/shm: $(comm -13 "$WORK/shm.before" "$WORK/shm.after")"
+}
+
+# The idle mode on sway, which offers org_kde_kwin_idle: the ride on both outputs after 3 s
+# without input, a key ends it, and after 3 s more it starts again.
+case_idle_again() {
+  start_sway
+  start_idle 0.05
+  expect_source "the compositor '$WAYLAND_DISPLAY' (org_kde_kwin_idle)"
+  ride_after_idle 3
+  wait_rides HEADLESS-1 HEADLESS-2
+  keep_shot "$WORK/HEADLESS-2.png" wayland_idle_ride.png
+  wtype -s 600 -k space
+  input_sent
+  expect_ride_gone 30
+  ride_after_idle 3
+  wait_rides HEADLESS-1 HEADLESS-2
+  wtype -s 600 -k space
+  input_sent
+  expect_ride_gone 30
+  kill -TERM "$APP_PID"
+  expect_quiet_end_after_line
+}
+
+# A shown window that holds an idle inhibitor (a video playing) holds the ride back; once it
+# closes, the ride starts after the idle time.
+case_idle_inhibited() {
+  start_sway
+  start_inhibitor "$WLINHIBIT"
+  start_idle 0.05
+  expect_source "the compositor '$WAYLAND_DISPLAY' (org_kde_kwin_idle)"
+  expect_no_ride 8
+  end_inhibitor
+  ride_after_idle 3
+  kill -TERM "$APP_PID"
+  expect_quiet_end_after_line
+}
+
+# The compositor's end is the session's: the idle mode and its ride end with status 0.
+case_idle_session_ends() {
+  start_sway
+  start_idle 0.05
+  ride_after_idle 3
+  swaymsg exit >/dev/null 2>&1
+  expect_exit 0 30
+}
+
+# Status 0, and nothing but the idle mode's one line.
+expect_quiet_end_after_line() {
+  expect_exit 0 30
+  [ "$(wc -l <"$WORK/stdout")" = 1 ] || fail "output on stdout: $(cat "$WORK/stdout")"
+  [ -s "$WORK/stderr" ] && fail "output on stderr: $(cat "$WORK/stderr")"
+  return 0
 }
 
 "case_$1"

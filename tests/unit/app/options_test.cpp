@@ -174,5 +174,38 @@ TEST(ReadOptions, TheFirstCaptureOptionCounts) {
   EXPECT_EQ(read_options({"--capture", "d", "--capture", "5"}).capture, (CaptureArgs{"d", 5.0, 1280, 720}));
 }
 
+struct IdleCase {
+  std::vector<std::string> args;
+  Mode mode;
+  std::optional<std::string> minutes;  // checked with Mode::Idle
+};
+
+TEST(ReadOptions, IdleTakesTheNextArgumentAsTypedAndYieldsToTheOthers) {
+  const IdleCase cases[] = {
+      {{"--idle", "5"}, Mode::Idle, "5"},
+      {{"x", "--IDLE", "0.05", "--windowed"}, Mode::Idle, "0.05"},
+      {{"--idle"}, Mode::Idle, std::nullopt},
+      {{"--idle", "--windowed"}, Mode::Idle, "--windowed"},
+      {{"--idle", "5", "--version"}, Mode::Version, std::nullopt},
+      {{"--idle", "5", "-root"}, Mode::Hack, std::nullopt},
+      {{"--capture", "d", "--idle", "5"}, Mode::Capture, std::nullopt},
+      {{"--idle=5"}, Mode::Saver, std::nullopt},
+      {{"-idle", "5"}, Mode::Saver, std::nullopt},
+  };
+  for (const IdleCase& c : cases) {
+    const Options o = read_options(c.args);
+    EXPECT_EQ(o.mode, c.mode) << c.args[0];
+    if (c.mode == Mode::Idle) {
+      EXPECT_EQ(o.idle_minutes, c.minutes) << c.args[0];
+    }
+  }
+}
+
+TEST(ReadOptions, EachRideOfTheIdleModeGetsTheOtherArguments) {
+  EXPECT_EQ(read_options({"--plate", "a.png", "--Idle", "5", "-fps", "--idle", "2"}).idle_ride_args,
+            (std::vector<std::string>{"--plate", "a.png", "-fps", "--idle", "2"}));
+  EXPECT_EQ(read_options({"--idle"}).idle_ride_args, std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace gladewend

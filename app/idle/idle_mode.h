@@ -1,0 +1,16 @@
+#pragma once
+// The idle mode (`--idle MINUTES`): stays in the desktop session and starts the full-screen ride
+// each time the session has been idle for that long, from whatever idle clock the desktop offers
+// (see idle_source.h). Says in one line on standard output which one it listens to; refuses in
+// one line where the desktop offers none. Ends with the session, or on SIGTERM, SIGINT or
+// SIGHUP (ending a running ride first), with status 0.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gladewend {
+
+// `ride_args`: the arguments each ride is started with.
+int run_idle(std::uint32_t limit_ms, const std::vector<std::string>& ride_args);
+
+}  // namespace gladewend
