@@ -17,7 +17,6 @@
 #include "hack.h"
 #include "idle_mode.h"
 #include "idle_time.h"
-#include "identity.h"
 #include "one_line.h"
 #include "plate_choice.h"
 #include "options.h"
@@ -26,7 +25,7 @@
 
 namespace gladewend {
 
-std::string version_line() { return std::string(APP) + " " + VERSION + " — " + MAKER; }
+std::string version_line() { return std::string(APP) + " " + VERSION + " — " + identity::MAKER; }
 
 namespace {
 

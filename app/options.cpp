@@ -1,16 +1,12 @@
 #include "options.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "lower.h"
 
 namespace gladewend {
 
 namespace {
-
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // The first -window-id wins over -root: a daemon that names a window means that one. Fills
 // `hack` and says yes when either is there.

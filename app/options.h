@@ -21,19 +21,12 @@
 #include <vector>
 
 #include "capture_args.h"
+#include "hack_target.h"
 #include "ride_settings.h"
 
 namespace gladewend {
 
 enum class Mode { Saver, Version, Help, Hack, Capture, Idle };
-
-// Where hack mode was told to draw, as typed.
-struct HackArgs {
-  enum class Target { Root, WindowId };
-  Target target = Target::Root;
-  std::optional<std::string> id;  // with WindowId: the argument right after the option, if any
-  bool operator==(const HackArgs&) const = default;
-};
 
 struct Options {
   Mode mode = Mode::Saver;

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "capture.h"
-#include "check_frames.h"
+#include "kept_frames.h"
 #include "frame_delta.h"
 #include "scene.h"
 #include "sdl_session.h"

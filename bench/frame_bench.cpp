@@ -22,7 +22,7 @@ void veil_wash(benchmark::State& state) {
   Frame frame(FRAME_WIDTH, FRAME_HEIGHT);
   std::memset(frame.bytes.get(), 90, static_cast<std::size_t>(frame.stride()) * FRAME_HEIGHT);
   for (auto _ : state) {
-    apply_wash(frame.bytes.get(), FRAME_WIDTH, FRAME_HEIGHT, frame.stride(), color, opacity);
+    apply_wash(PixelTarget{frame.bytes.get(), FRAME_WIDTH, FRAME_HEIGHT, frame.stride()}, color, opacity);
     benchmark::ClobberMemory();
   }
   set_output_pixels(state, double{FRAME_WIDTH} * FRAME_HEIGHT);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bench_frames.h"
+#include "pixel_layout.h"
 #include "scaler.h"
 #include "scaler_testing.h"
 

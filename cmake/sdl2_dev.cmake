@@ -1,10 +1,10 @@
 # Finds SDL2's development files and makes the target SDL2::SDL2. An installed libsdl2-dev wins;
-# without it, Debian's own libsdl2-dev unpacked by script/sdl2-dev into build/sdl2-dev (which
-# script/bootstrap does) serves, so that building needs SDL2's shared library and headers only,
-# not the package's development dependencies. GLADEWEND_SDL2_DEV names such an unpacked folder
-# to use even when libsdl2-dev is installed.
+# without it, Debian's own libsdl2-dev serves, unpacked by script/sdl2-dev into this build
+# folder's sdl2-dev/ (at the first configure, without root), so that building needs SDL2's shared
+# library and headers only, not the package's development dependencies. GLADEWEND_SDL2_DEV names
+# such an unpacked folder to use even when libsdl2-dev is installed.
 set(GLADEWEND_SDL2_DEV "" CACHE PATH "A folder holding Debian's libsdl2-dev unpacked by script/sdl2-dev, used before an installed one")
-set(sdl2_unpacked ${PROJECT_SOURCE_DIR}/build/sdl2-dev)
+set(sdl2_unpacked ${CMAKE_BINARY_DIR}/sdl2-dev)
 
 if(GLADEWEND_SDL2_DEV)
   set(sdl2_from ${GLADEWEND_SDL2_DEV})
@@ -22,6 +22,9 @@ endif()
 
 if(sdl2_from)
   set(sdl2_config ${sdl2_from}/usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/cmake/SDL2)
+  if(sdl2_from STREQUAL sdl2_unpacked AND NOT EXISTS ${sdl2_config}/sdl2-config.cmake)
+    execute_process(COMMAND ${PROJECT_SOURCE_DIR}/script/sdl2-dev ${sdl2_unpacked})
+  endif()
   if(NOT EXISTS ${sdl2_config}/sdl2-config.cmake)
     message(FATAL_ERROR "SDL2's development files are missing: no ${sdl2_config}/sdl2-config.cmake; install libsdl2-dev or run script/sdl2-dev ${sdl2_from}")
   endif()

@@ -41,18 +41,19 @@ set(packaging ${CMAKE_CURRENT_LIST_DIR})
 # Manual pages go out compressed, as man expects them in a package; -n keeps the name and time
 # out of the file, so every build makes the same bytes.
 find_program(GZIP gzip REQUIRED)
+# Its name, version and maker are the ones CMakeLists.txt writes.
 set(gladewend_man ${CMAKE_BINARY_DIR}/man/gladewend.6)
+configure_file(${packaging}/gladewend.6.in ${gladewend_man} @ONLY)
 add_custom_command(OUTPUT ${gladewend_man}.gz
-  COMMAND ${CMAKE_COMMAND} -E copy ${packaging}/gladewend.6 ${gladewend_man}
-  COMMAND ${GZIP} -9nf ${gladewend_man}
-  DEPENDS ${packaging}/gladewend.6
+  COMMAND ${GZIP} -9nkf ${gladewend_man}
+  DEPENDS ${gladewend_man}
   COMMENT "Compressing the manual page")
 add_custom_target(manual_page ALL DEPENDS ${gladewend_man}.gz)
 add_dependencies(gladewend manual_page)  # built with the program, which is what script/package builds
 install(FILES ${gladewend_man}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT gladewend)
 # Debian's documentation pair: the machine-readable copyright file and the changelog, in the
 # changelog's own format, compressed the same way as the manual page.
-set(GLADEWEND_MAINTAINER "${gladewend_maker} <packages@583software.invalid>"
+set(GLADEWEND_MAINTAINER "${GLADEWEND_MAKER} <packages@583software.invalid>"
     CACHE STRING "Maintainer of the Debian package, and signer of its changelog: Name <address>")
 set(gladewend_changelog ${CMAKE_BINARY_DIR}/doc/changelog)
 configure_file(${packaging}/changelog.in ${gladewend_changelog} @ONLY)

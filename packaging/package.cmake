@@ -7,7 +7,7 @@ set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME gladewend)
-set(CPACK_PACKAGE_VENDOR "${gladewend_maker}")
+set(CPACK_PACKAGE_VENDOR "${GLADEWEND_MAKER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "screen saver: a ride into a painted forest path")
 # Debian wants the lines of the long description under 80 columns, with a leading blank.
 set(CPACK_PACKAGE_DESCRIPTION "Gladewend shows one painting, a sunlit forest path seen from the

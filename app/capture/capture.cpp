@@ -9,13 +9,13 @@
 #include <system_error>
 #include <utility>
 
-#include "check_frames.h"
+#include "kept_frames.h"
 #include "failure.h"
 #include "frame_delta.h"
 #include "frame_file.h"
 #include "frame_writer.h"
+#include "pixel_layout.h"
 #include "plate_convert.h"
-#include "scaler.h"
 #include "scene.h"
 #include "sdl_session.h"
 #include "stop_signals.h"
@@ -88,14 +88,14 @@ int run_capture(const CaptureArgs& args, const std::optional<std::filesystem::pa
   Scene scene(plate_surface(std::move(*decoded), LIKELY_VIEW_FORMAT), w, h, screen->format->format);
 
   make_directory(out_dir);
-  const auto shots = check_frames(total);
+  const auto checks = check_frames(total);
   const double frame_delta = 1.0 / CAPTURE_FPS;
   _dt = frame_delta;
-  CheckFrameWriter writer(out_dir, stop_requested, args.frames ? "frame" : "check frame");
+  FrameWriter writer(out_dir, stop_requested, args.frames ? "frame" : "check frame");
   std::int64_t i = 0;
   for (; i < total && !stop_requested() && !writer.failure(); ++i) {
     scene.step(screen, static_cast<double>(i) * frame_delta);
-    if (auto name = kept_frame_name(shots, args.frames, i)) writer.submit(std::move(*name), copy_frame(screen));
+    if (auto name = kept_frame_name(checks, args.frames, i)) writer.submit(std::move(*name), copy_frame(screen));
   }
   writer.finish();
   if (auto failure = writer.failure()) throw Failure(*failure);

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "check_frames.h"
+#include "kept_frames.h"
 
 namespace gladewend {
 

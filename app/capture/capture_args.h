@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "check_frames.h"
+#include "kept_frames.h"
 
 namespace gladewend {
 

@@ -20,7 +20,7 @@ constexpr std::size_t QUEUE_LIMIT = 2;
 
 }  // namespace
 
-CheckFrameWriter::CheckFrameWriter(std::filesystem::path dir, std::function<bool()> cancelled, std::string what)
+FrameWriter::FrameWriter(std::filesystem::path dir, std::function<bool()> cancelled, std::string what)
     : dir_(std::move(dir)), cancelled_(std::move(cancelled)), what_(std::move(what)) {
   // Stop signals are for the rendering thread to see; this one only looks at `cancelled`.
   sigset_t stops, old;
@@ -32,16 +32,16 @@ CheckFrameWriter::CheckFrameWriter(std::filesystem::path dir, std::function<bool
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
-CheckFrameWriter::~CheckFrameWriter() { finish(); }
+FrameWriter::~FrameWriter() { finish(); }
 
-void CheckFrameWriter::submit(std::string name, FramePixels frame) {
+void FrameWriter::submit(std::string name, FramePixels frame) {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [&] { return queue_.size() < QUEUE_LIMIT; });
   queue_.push_back(Job{std::move(name), std::move(frame)});
   changed_.notify_all();
 }
 
-void CheckFrameWriter::finish() {
+void FrameWriter::finish() {
   {
     std::lock_guard lock(mutex_);
     closing_ = true;
@@ -50,12 +50,12 @@ void CheckFrameWriter::finish() {
   if (worker_.joinable()) worker_.join();
 }
 
-std::optional<std::string> CheckFrameWriter::failure() const {
+std::optional<std::string> FrameWriter::failure() const {
   std::lock_guard lock(mutex_);
   return failure_;
 }
 
-void CheckFrameWriter::run() {
+void FrameWriter::run() {
   for (;;) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return !queue_.empty() || closing_; });
@@ -71,7 +71,7 @@ void CheckFrameWriter::run() {
   }
 }
 
-void CheckFrameWriter::write(const Job& job) {
+void FrameWriter::write(const Job& job) {
   const std::filesystem::path path = dir_ / job.name;
   try {
     const std::vector<std::uint8_t> png = encode_png(job.frame);

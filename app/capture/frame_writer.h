@@ -1,6 +1,6 @@
 #pragma once
-// Check frames are encoded and written on a thread of their own while the next frames render.
-// No SDL here.
+// The kept frames (the check frames, or every frame of a --frames range) are encoded and written on a
+// thread of their own while the next frames render. No SDL here.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -16,14 +16,14 @@
 
 namespace gladewend {
 
-class CheckFrameWriter {
+class FrameWriter {
  public:
   // Frames go into `dir`. Once `cancelled` says yes, frames not yet in place are dropped and
   // no temporary file is left. Failures name a file as `what` ("cannot write <what> <path>").
-  CheckFrameWriter(std::filesystem::path dir, std::function<bool()> cancelled, std::string what = "check frame");
-  ~CheckFrameWriter();
-  CheckFrameWriter(const CheckFrameWriter&) = delete;
-  CheckFrameWriter& operator=(const CheckFrameWriter&) = delete;
+  FrameWriter(std::filesystem::path dir, std::function<bool()> cancelled, std::string what = "check frame");
+  ~FrameWriter();
+  FrameWriter(const FrameWriter&) = delete;
+  FrameWriter& operator=(const FrameWriter&) = delete;
 
   // Queues a frame for the file `name`; waits while earlier frames fill the queue. Each written
   // file is announced on standard output as "saved <name>", in the order handed over.

@@ -3,9 +3,15 @@
 #include <optional>
 #include <string>
 
-#include "options.h"
-
 namespace gladewend {
+
+// Where hack mode was told to draw, as typed.
+struct HackArgs {
+  enum class Target { Root, WindowId };
+  Target target = Target::Root;
+  std::optional<std::string> id;  // with WindowId: the argument right after the option, if any
+  bool operator==(const HackArgs&) const = default;
+};
 
 // An X window id, or no window meaning the screen's root window.
 struct HackTarget {
@@ -13,16 +19,9 @@ struct HackTarget {
   bool operator==(const HackTarget&) const = default;
 };
 
-// Decimal digits, or 0x / 0X and hexadecimal digits; nothing around them. X resource ids are
-// never 0 and use the low 29 bits only, so anything else names no window.
-std::optional<unsigned long> parse_window_id(const std::string& text);
-
 // -window-id names its window; -root names the one in XSCREENSAVER_WINDOW (`daemon_window`,
 // null when unset; an empty value counts as unset), else the root window. A missing or
 // malformed id is a Failure with status 1.
 HackTarget hack_target(const HackArgs& args, const char* daemon_window);
-
-// An id as the daemons write it, for messages: 0x1a00007.
-std::string window_name(unsigned long window);
 
 }  // namespace gladewend

@@ -109,12 +109,6 @@ class Scenes {
 }  // namespace
 
 void ride(const RideOutput& out) {
-  // The frames are drawn in software into the window's own surface, which SDL then shows as it
-  // is (on X through shared memory). SDL would otherwise show it through a texture of a 3D
-  // renderer, which without a GPU (a software GL, Xvfb, a virtual machine) costs several times
-  // the frame itself: with it, the saver at 1920x1080 took half a core. Must precede the first
-  // request for a window's surface.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   std::vector<RideScreen> screens;
   if (!out.screens(screens)) return;
   if (screens.empty()) throw Failure("nothing to show the ride on");

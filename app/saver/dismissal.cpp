@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <limits>
 
 namespace gladewend {
 
@@ -13,16 +12,7 @@ namespace {
 constexpr double MOTION_GUARD = 0.6;
 constexpr int MOTION_THRESHOLD = 6;  // pixels, on either axis by itself
 
-int held_in_int(long long v) {
-  return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 }  // namespace
-
-PointerPos on_desktop(PointerPos window_origin, PointerPos in_window) {
-  return {held_in_int(static_cast<long long>(window_origin.x) + in_window.x),
-          held_in_int(static_cast<long long>(window_origin.y) + in_window.y)};
-}
 
 void DismissalWatch::handle(const InputEvent& event, double since_start) {
   switch (event.kind) {

@@ -19,7 +19,7 @@ constexpr Uint64 DISPLAY_POLL_MS = 500;
 
 WindowPtr checked(SDL_Window* window) {
   if (!window) sdl_failure("cannot open the display");
-  SDL_SetWindowTitle(window, CAPTION.c_str());
+  SDL_SetWindowTitle(window, identity::CAPTION);
   return WindowPtr(window);
 }
 
@@ -36,7 +36,7 @@ bool sdl_knows(const DisplayRect& rect) {
 SDL_Window* window_on(const DisplayRect& r, bool managed) {
   const bool full = managed && sdl_knows(r);
   const Uint32 flags = SDL_WINDOW_BORDERLESS | (full ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_ALWAYS_ON_TOP);
-  return SDL_CreateWindow(CAPTION.c_str(), r.x, r.y, r.w, r.h, flags);
+  return SDL_CreateWindow(identity::CAPTION, r.x, r.y, r.w, r.h, flags);
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ SaverWindows::SaverWindows(bool windowed) : windowed_(windowed) {
   if (windowed) {
     const DisplayRect& r = WINDOWED;
     setenv("SDL_VIDEO_WINDOW_POS", (std::to_string(r.x) + "," + std::to_string(r.y)).c_str(), 1);
-    shown_.push_back({next_id_++, r, checked(SDL_CreateWindow(CAPTION.c_str(), r.x, r.y, r.w, r.h, 0))});
+    shown_.push_back({next_id_++, r, checked(SDL_CreateWindow(identity::CAPTION, r.x, r.y, r.w, r.h, 0))});
     return;
   }
   std::vector<DisplayRect> displays = desktop_.now();
@@ -61,7 +61,7 @@ void SaverWindows::open(const DisplayRect& rect) {
   // A window that cannot be opened now is tried again at the next look at the displays; the
   // other monitors ride on meanwhile.
   if (SDL_Window* window = window_on(rect, desktop_.window_manager())) {
-    SDL_SetWindowTitle(window, CAPTION.c_str());
+    SDL_SetWindowTitle(window, identity::CAPTION);
     shown_.push_back({next_id_++, rect, WindowPtr(window)});
   }
 }

@@ -1,5 +1,6 @@
 #include "wayland_saver.h"
 
+#include "dismissal.h"
 #include "ride_loop.h"
 #include "stop_signals.h"
 #include "wayland_desktop.h"

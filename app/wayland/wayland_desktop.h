@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "dismissal.h"
+#include "input_event.h"
 #include "wayland_connection.h"
 #include "wayland_input.h"
 #include "wayland_output.h"

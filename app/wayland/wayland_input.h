@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "dismissal.h"
+#include "input_event.h"
 
 namespace gladewend {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "dismissal.h"
+#include "input_event.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 
 namespace gladewend {

@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <limits>
 
+#include "identity.h"
+
 namespace gladewend {
 
 namespace {
 
-constexpr const char* CAPTION = "Glade Wend — 583 Software";
 constexpr const char* APP_ID = "gladewend";  // the desktop file's name, by which docks find our icon
 constexpr int WINDOW_W = 1100, WINDOW_H = 640;  // logical pixels, --windowed
 // A full-screen window whose output has told nothing of its size yet.
@@ -54,7 +55,7 @@ WaylandWindow::WaylandWindow(const WaylandGlobals& globals, const WaylandOutput*
   xdg_surface_add_listener(xdg_surface_, &SURFACE_LISTENER, this);
   toplevel_ = xdg_surface_get_toplevel(xdg_surface_);
   xdg_toplevel_add_listener(toplevel_, &TOPLEVEL_LISTENER, this);
-  xdg_toplevel_set_title(toplevel_, CAPTION);
+  xdg_toplevel_set_title(toplevel_, identity::CAPTION);
   xdg_toplevel_set_app_id(toplevel_, APP_ID);
   if (output) {
     xdg_toplevel_set_fullscreen(toplevel_, output->output);

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "dismissal.h"
+#include "input_event.h"
 #include "shm_frames.h"
 #include "wayland_output.h"
 #include "xdg-shell-client-protocol.h"

@@ -1,6 +1,7 @@
 #pragma once
 // The program-wide constants. Every other tuning number stands where it is used, with its unit.
 #include "composition.h"
+#include "identity.h"
 
 namespace gladewend {
 
@@ -16,7 +17,7 @@ inline constexpr NormPoint ANCHOR_DEEP{0.5, 0.44};     // crop centre at zoom ZO
 inline constexpr double ZOOM_MAX = 1.25;               // zoom the cycle's ramp heads for
 inline constexpr double CYCLE = 46.0;                  // seconds in one ride cycle
 inline constexpr double FADE = 8.0;                    // seconds of sun shaft at each cycle's end
-inline constexpr const char* APP = "Gladewend";
-inline constexpr const char* VERSION = "1.0";
+inline constexpr const char* APP = identity::NAME;         // in the version line
+inline constexpr const char* VERSION = identity::VERSION;  // in the version line
 
 }  // namespace gladewend

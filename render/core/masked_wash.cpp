@@ -5,8 +5,9 @@
 
 namespace gladewend {
 
-void apply_masked_wash(std::uint8_t* data, int width, int height, std::ptrdiff_t stride, const WashMask& mask,
-                       int left, int top, std::uint32_t glow, int opacity) {
+void apply_masked_wash(const PixelTarget& pixels, const WashMask& mask, int left, int top, std::uint32_t glow,
+                       int opacity) {
+  const auto [data, width, height, stride] = pixels;
   constexpr std::uint32_t FULL = 255 * 255;  // e is kept in units of 1/255²
   std::uint8_t g[4];
   std::memcpy(g, &glow, 4);

@@ -54,8 +54,8 @@ void Motes::draw_glow(SDL_Surface* screen, const MoteDraw& d) {
     // Washed in with our own rounding: SDL's truncating blend darkens by one under the faintest
     // rings.
     const WashMask mask{masks_[d.sprite].data(), sprite->w};
-    apply_masked_wash(static_cast<std::uint8_t*>(screen->pixels), screen->w, screen->h, screen->pitch, mask, at.x,
-                      at.y, SDL_MapRGB(screen->format, MOTE_COLOR.r, MOTE_COLOR.g, MOTE_COLOR.b), d.opacity);
+    apply_masked_wash(PixelTarget{static_cast<std::uint8_t*>(screen->pixels), screen->w, screen->h, screen->pitch},
+                      mask, at.x, at.y, SDL_MapRGB(screen->format, MOTE_COLOR.r, MOTE_COLOR.g, MOTE_COLOR.b), d.opacity);
     return;
   }
   // The shared sprite carries the mote's opacity for this one blend only.

@@ -5,6 +5,7 @@
 #include "constants.h"
 #include "cycle.h"
 #include "failure.h"
+#include "pixel_layout.h"
 
 namespace gladewend {
 

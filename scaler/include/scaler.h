@@ -21,32 +21,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "pixels.h"
 #include "wash.h"
 
 namespace gladewend {
-
-// A rectangle of 4-byte pixels in memory: `data` points at its top-left pixel and
-// `stride` is the distance in bytes between the starts of two rows, so a rectangle
-// inside a larger image is described in place.
-struct PixelRect {
-  const std::uint8_t* data;
-  int width, height;
-  std::ptrdiff_t stride;
-};
-
-struct PixelTarget {
-  std::uint8_t* data;
-  int width, height;
-  std::ptrdiff_t stride;
-};
-
-// The byte (0..3) of a 4-byte pixel in memory that holds channel `mask` (of the pixel read as
-// a native 32-bit value).
-int channel_byte(std::uint32_t mask, bool little_endian);
-
-// The one byte of a 4-byte pixel that none of the channel masks (of the pixel read as a
-// native 32-bit value) covers, or −1 where every byte is a channel or more than one is free.
-int padding_byte(std::uint32_t channel_masks, bool little_endian);
 
 class SmoothScaler {
  public:

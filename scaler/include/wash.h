@@ -3,8 +3,9 @@
 // byte b of channel c becoming round((opacity · color[c] + (255 − opacity) · b) / 255), within 1/2
 // of the exact blend. The sun veil is a wash of the whole frame; the motes' glows are its masked
 // form (apply_masked_wash), where a per-pixel alpha scales the opacity.
-#include <cstddef>
 #include <cstdint>
+
+#include "pixels.h"
 
 namespace gladewend {
 
@@ -16,6 +17,6 @@ struct Wash {
 };
 
 // Washes the rectangle in place. `color` is one 4-byte pixel in the rectangle's own format.
-void apply_wash(std::uint8_t* data, int width, int height, std::ptrdiff_t stride, std::uint32_t color, int opacity);
+void apply_wash(const PixelTarget& pixels, std::uint32_t color, int opacity);
 
 }  // namespace gladewend

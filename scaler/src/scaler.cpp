@@ -66,7 +66,7 @@ namespace {
 void wash_row(std::uint8_t* row, int width, const Wash& wash) {
   std::uint32_t color;
   std::memcpy(&color, wash.color, 4);
-  apply_wash(row, width, 1, 0, color, wash.opacity);
+  apply_wash(PixelTarget{row, width, 1, 0}, color, wash.opacity);
 }
 
 scaler_detail::WashTerms wash_terms(const Wash& wash) {
@@ -102,29 +102,6 @@ SmoothScaler::SmoothScaler() = default;
 SmoothScaler::SmoothScaler(SmoothScaler&&) noexcept = default;
 SmoothScaler& SmoothScaler::operator=(SmoothScaler&&) noexcept = default;
 SmoothScaler::~SmoothScaler() = default;
-
-namespace {
-
-// The byte in memory of a native 32-bit pixel that holds bit `bit` of its value.
-int byte_of_bit(int bit, bool little_endian) { return little_endian ? bit / 8 : 3 - bit / 8; }
-
-}  // namespace
-
-int channel_byte(std::uint32_t mask, bool little_endian) {
-  int bit = 0;
-  while (bit < 32 && !((mask >> bit) & 1)) ++bit;
-  return byte_of_bit(bit, little_endian);
-}
-
-int padding_byte(std::uint32_t channel_masks, bool little_endian) {
-  int free = -1;
-  for (int bit = 0; bit < 32; bit += 8) {
-    if ((channel_masks >> bit) & 0xFF) continue;
-    if (free >= 0) return -1;
-    free = byte_of_bit(bit, little_endian);
-  }
-  return free;
-}
 
 void SmoothScaler::set_padding(int byte) { padding_ = byte >= 0 && byte <= 3 ? byte : -1; }
 

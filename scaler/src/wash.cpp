@@ -47,7 +47,8 @@ void wash_bytes(std::uint8_t* px, std::size_t bytes, const unsigned* color_term,
 
 }  // namespace
 
-void apply_wash(std::uint8_t* data, int width, int height, std::ptrdiff_t stride, std::uint32_t color, int opacity) {
+void apply_wash(const PixelTarget& pixels, std::uint32_t color, int opacity) {
+  const auto [data, width, height, stride] = pixels;
   if (width <= 0 || height <= 0) return;
   std::uint8_t bytes[4];
   std::memcpy(bytes, &color, 4);

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "capture_args.h"
-#include "check_frames.h"
+#include "kept_frames.h"
 #include "fuzz_input.h"
 #include "one_line.h"
 

@@ -8,6 +8,7 @@
 #include "hack_target.h"
 #include "one_line.h"
 #include "options.h"
+#include "window_id.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace gladewend;

@@ -31,8 +31,8 @@ TEST(GlowBlend, EveryByteIsTheRoundedBlendAndFaintRingsNeverDarken) {
       for (int base : {0, 77, 200, 255}) {
         Canvas canvas;
         std::fill(canvas.px.begin(), canvas.px.end(), static_cast<std::uint8_t>(base));
-        apply_masked_wash(canvas.px.data(), W, H, STRIDE, WashMask{mask.data(), 2}, 3, 2, pixel(218, 246, 255, 78),
-                          opacity);
+        apply_masked_wash(PixelTarget{canvas.px.data(), W, H, STRIDE}, WashMask{mask.data(), 2}, 3, 2,
+                          pixel(218, 246, 255, 78), opacity);
         const double e = m * opacity / 65025.0;
         for (int c = 0; c < 4; ++c) {
           const double exact = e * glow[c] + (1 - e) * base;
@@ -60,7 +60,7 @@ TEST_P(GlowClip, TouchesExactlyTheCoveredPixelsInsideTheRectangle) {
   const int size = 4;
   std::vector<std::uint8_t> mask(size * size, 255);
   Canvas canvas;
-  apply_masked_wash(canvas.px.data(), W, H, STRIDE, WashMask{mask.data(), size}, c.left, c.top,
+  apply_masked_wash(PixelTarget{canvas.px.data(), W, H, STRIDE}, WashMask{mask.data(), size}, c.left, c.top,
                     pixel(255, 255, 255, 255), 255);
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < STRIDE / 4; ++x) {

@@ -29,8 +29,8 @@ std::optional<FrameRange> parse_frame_range(const std::string& text);
 std::string range_frame_name(std::int64_t index);
 
 // The name frame `index` is written under: with a range, its own name when the range holds it;
-// without one, the check frame's name from `shots` (see check_frames). Nothing when it is not kept.
-std::optional<std::string> kept_frame_name(const std::map<std::int64_t, std::string>& shots,
+// without one, the check frame's name from `checks` (see check_frames). Nothing when it is not kept.
+std::optional<std::string> kept_frame_name(const std::map<std::int64_t, std::string>& checks,
                                            const std::optional<FrameRange>& range, std::int64_t index);
 
 }  // namespace gladewend

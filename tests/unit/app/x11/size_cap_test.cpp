@@ -1,11 +1,11 @@
-#include "frame_cap.h"
+#include "size_cap.h"
 
 #include <gtest/gtest.h>
 
 namespace gladewend {
 namespace {
 
-TEST(FrameCap, WholeWindowUpToTheCapsThenTheLargestFrameOfItsShapeCentred) {
+TEST(SizeCap, WholeWindowUpToTheCapsThenTheLargestFrameOfItsShapeCentred) {
   struct Case {
     int w, h;
     FramePlace place;

@@ -13,9 +13,10 @@
 #include <optional>
 #include <string>
 
-#include "frame_cap.h"
 #include "sdl_handles.h"
+#include "size_cap.h"
 #include "x_connection.h"
+#include "x_error_trap.h"
 
 namespace gladewend {
 
@@ -28,7 +29,7 @@ class ForeignWindow {
   ForeignWindow(const ForeignWindow&) = delete;
   ForeignWindow& operator=(const ForeignWindow&) = delete;
 
-  // The surface for the coming frame, at the window's current size (capped as frame_cap.h
+  // The surface for the coming frame, at the window's current size (capped as size_cap.h
   // says, for a window grown beyond what can be drawn); null once the window is gone (its owner
   // destroyed it).
   SDL_Surface* surface();
@@ -39,7 +40,8 @@ class ForeignWindow {
   Window id() const { return window_; }
 
  private:
-  void check(const std::string& what);
+  // A Failure naming `what` and the error, for any code but Success.
+  void check(int code, const std::string& what);
   void resize(int window_w, int window_h);
   void clear_margins();
   // The frame in a shared segment; false, and shared memory is not tried again, when the
@@ -50,6 +52,8 @@ class ForeignWindow {
   void drop_frame();
 
   XConnection display_;
+  // Errors on display_ are the calls' to judge, for the window's whole life; set once it is open.
+  std::optional<XErrorTrap> trap_;
   Window window_ = 0;
   std::string name_;  // for messages: "X window 0x1a00007" or "the root window"
   Visual* visual_ = nullptr;

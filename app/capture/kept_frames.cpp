@@ -1,4 +1,4 @@
-#include "check_frames.h"
+#include "kept_frames.h"
 
 #include <cmath>
 #include <cstdio>
@@ -13,10 +13,10 @@ std::int64_t capture_frame_count(double seconds) {
 std::map<std::int64_t, std::string> check_frames(std::int64_t total) {
   const std::pair<double, const char*> fixed[] = {
       {2.5, "frame_2.5s.png"}, {5.0, "frame_5.0s.png"}, {5.5, "frame_5.5s.png"}, {9.5, "frame_9.5s.png"}};
-  std::map<std::int64_t, std::string> shots;
-  for (const auto& [time, name] : fixed) shots[static_cast<std::int64_t>(CAPTURE_FPS * time)] = name;
-  shots[total - 2] = "frame_end.png";
-  return shots;
+  std::map<std::int64_t, std::string> checks;
+  for (const auto& [time, name] : fixed) checks[static_cast<std::int64_t>(CAPTURE_FPS * time)] = name;
+  checks[total - 2] = "frame_end.png";
+  return checks;
 }
 
 namespace {
@@ -44,15 +44,15 @@ std::optional<FrameRange> parse_frame_range(const std::string& text) {
   return FrameRange{*first, *last};
 }
 
-std::optional<std::string> kept_frame_name(const std::map<std::int64_t, std::string>& shots,
+std::optional<std::string> kept_frame_name(const std::map<std::int64_t, std::string>& checks,
                                            const std::optional<FrameRange>& range, std::int64_t index) {
   if (range) {
     if (index < range->first || index > range->last) return std::nullopt;
     return range_frame_name(index);
   }
-  const auto shot = shots.find(index);
-  if (shot == shots.end()) return std::nullopt;
-  return shot->second;
+  const auto check = checks.find(index);
+  if (check == checks.end()) return std::nullopt;
+  return check->second;
 }
 
 std::string range_frame_name(std::int64_t index) {

@@ -1,4 +1,4 @@
-#include "frame_cap.h"
+#include "size_cap.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,32 +8,16 @@
 
 #include "answer_watch.h"
 #include "failure.h"
-#include "hack_target.h"
 #include "lost_display.h"
-#include "stop_signals.h"
+#include "window_id.h"
 #include "x_open.h"
 
 namespace gladewend {
 
 namespace {
 
-// Xlib reports protocol errors through a process-wide handler, whose default prints them and
-// ends the process; the last one is kept here instead, for the call that caused it to judge.
-int x_error = Success;
-
-int record_x_error(Display*, XErrorEvent* e) {
-  x_error = e->error_code;
-  return 0;
-}
-
 // The errors a draw into a window meets once its owner has destroyed it.
 bool window_gone(int code) { return code == BadWindow || code == BadDrawable; }
-
-std::string error_text(Display* d, int code) {
-  char text[256];
-  XGetErrorText(d, code, text, sizeof text);
-  return text;
-}
 
 // The SDL pixel layout of the window's pixels, or SDL_PIXELFORMAT_UNKNOWN when SDL has none.
 Uint32 format_of(Display* d, const XWindowAttributes& a) {
@@ -51,17 +35,16 @@ Uint32 format_of(Display* d, const XWindowAttributes& a) {
 }  // namespace
 
 ForeignWindow::ForeignWindow(std::optional<unsigned long> window) {
-  XSetErrorHandler(record_x_error);
   report_lost_x_display();
   display_ = open_x_display(true);
   // The first round trips, bounded like the connection.
   const AnswerWatch watch(x_display_late_line(x_display_name()));
   Display* d = display_.get();
+  trap_.emplace(d);
   window_ = window ? *window : DefaultRootWindow(d);
   name_ = window ? "X window " + window_name(*window) : "the root window";
 
   XWindowAttributes a;
-  x_error = Success;
   if (!XGetWindowAttributes(d, window_, &a))
     throw Failure("no usable window: " + name_ + " does not exist on display '" + x_display_name() + "'");
   if (a.c_class == InputOnly) throw Failure("no usable window: " + name_ + " is input-only");
@@ -72,7 +55,7 @@ ForeignWindow::ForeignWindow(std::optional<unsigned long> window) {
     throw Failure("no usable window: " + name_ + " has a depth-" + std::to_string(a.depth) +
                   " visual that cannot be drawn into");
   gc_ = XCreateGC(d, window_, 0, nullptr);
-  check("cannot draw into " + name_);
+  check(trap_->take(), "cannot draw into " + name_);
   try_shm_ = XShmQueryExtension(d);
 }
 
@@ -81,19 +64,16 @@ ForeignWindow::~ForeignWindow() {
   if (gc_) XFreeGC(display_.get(), gc_);
 }
 
-void ForeignWindow::check(const std::string& what) {
-  XSync(display_.get(), False);
-  const int code = x_error;
-  x_error = Success;
-  if (code != Success) throw Failure(what + ": " + error_text(display_.get(), code));
+void ForeignWindow::check(int code, const std::string& what) {
+  if (code != Success) throw Failure(what + ": " + x_error_text(display_.get(), code));
 }
 
 SDL_Surface* ForeignWindow::surface() {
   XWindowAttributes a;
-  x_error = Success;
   if (!XGetWindowAttributes(display_.get(), window_, &a)) {
-    if (window_gone(x_error)) return nullptr;
-    throw Failure("cannot read the size of " + name_ + ": " + error_text(display_.get(), x_error));
+    const int code = trap_->take();
+    if (window_gone(code)) return nullptr;
+    check(code, "cannot read the size of " + name_);
   }
   if (!frame_ || a.width != window_w_ || a.height != window_h_) resize(a.width, a.height);
   return frame_.get();
@@ -161,11 +141,9 @@ bool ForeignWindow::make_shared_frame(int w, int h) {
     shm_.shmid = id;
     shm_.shmaddr = image_->data = static_cast<char*>(at);
     shm_.readOnly = True;
-    x_error = Success;
+    trap_->take();  // an earlier request's error must not pass for the attachment's
     XShmAttach(d, &shm_);
-    XSync(d, False);
-    shm_attached_ = x_error == Success;
-    x_error = Success;
+    shm_attached_ = trap_->take() == Success;
   }
   // Once both sides hold it (or failed to), the segment is marked for removal: it then lasts
   // only while attached, and no exit, however abrupt, leaves it behind.
@@ -189,16 +167,15 @@ void ForeignWindow::make_plain_frame(int w, int h) {
 
 bool ForeignWindow::present() {
   const auto w = static_cast<unsigned>(frame_->w), h = static_cast<unsigned>(frame_->h);
-  x_error = Success;
   if (shm_attached_)
     XShmPutImage(display_.get(), window_, gc_, image_, 0, 0, place_.x, place_.y, w, h, False);
   else
     XPutImage(display_.get(), window_, gc_, image_, 0, 0, place_.x, place_.y, w, h);
-  // Waiting for the server also keeps the next frame from being drawn into a segment it is
-  // still reading.
-  XSync(display_.get(), False);
-  if (window_gone(x_error)) return false;
-  check("cannot draw into " + name_);
+  // Waiting for the server (in take) also keeps the next frame from being drawn into a segment
+  // it is still reading.
+  const int code = trap_->take();
+  if (window_gone(code)) return false;
+  check(code, "cannot draw into " + name_);
   return true;
 }
 

@@ -8,6 +8,8 @@
 #include <X11/extensions/dpms.h>
 #include <X11/extensions/scrnsaver.h>
 
+#include "x_error_trap.h"
+
 namespace gladewend {
 
 namespace {
@@ -15,25 +17,6 @@ namespace {
 // How often the server is asked again, besides the events it sends: a change that comes with
 // no event (DPMS sends none) is seen within this.
 constexpr std::chrono::milliseconds ASK_EVERY{1000};
-
-// Errors on this connection (a window of ours destroyed between two looks) are expected; they
-// are caught here instead of reaching the handler in place, which may end the process.
-int ignore_x_error(Display*, XErrorEvent*) { return 0; }
-
-class ErrorTrap {
- public:
-  explicit ErrorTrap(Display* x) : x_(x), old_(XSetErrorHandler(ignore_x_error)) {}
-  ~ErrorTrap() {
-    XSync(x_, False);
-    XSetErrorHandler(old_);
-  }
-  ErrorTrap(const ErrorTrap&) = delete;
-  ErrorTrap& operator=(const ErrorTrap&) = delete;
-
- private:
-  Display* x_;
-  XErrorHandler old_;
-};
 
 // The server's saver counts when it blanks the screen or shows its own pattern; a saver window
 // that a client registered (kind External) may be the very window the ride is drawn into.
@@ -70,7 +53,8 @@ void DarkWatch::watch(const std::vector<unsigned long>& windows) {
   for (std::size_t i = 0; same && i < windows.size(); ++i) same = windows_.count(windows[i]) > 0;
   if (same) return;
   std::map<unsigned long, WindowSight> now;
-  ErrorTrap trap(x_.get());
+  // A window of ours may be destroyed between two looks: its errors are expected.
+  XErrorTrap trap(x_.get());
   for (const unsigned long w : windows) {
     if (auto it = windows_.find(w); it != windows_.end()) {
       now[w] = it->second;

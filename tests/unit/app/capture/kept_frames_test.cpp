@@ -1,4 +1,4 @@
-#include "check_frames.h"
+#include "kept_frames.h"
 
 #include <gtest/gtest.h>
 
@@ -52,10 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
 // The frames a run with a range writes, in the order it reaches them.
 std::vector<std::pair<std::int64_t, std::string>> reached(double seconds, FrameRange range) {
   const std::int64_t total = capture_frame_count(seconds);
-  const auto shots = check_frames(total);
+  const auto checks = check_frames(total);
   std::vector<std::pair<std::int64_t, std::string>> out;
   for (std::int64_t i = 0; i < total; ++i)
-    if (auto name = kept_frame_name(shots, range, i)) out.emplace_back(i, *name);
+    if (auto name = kept_frame_name(checks, range, i)) out.emplace_back(i, *name);
   return out;
 }
 
