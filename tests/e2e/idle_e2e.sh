@@ -48,7 +48,12 @@ case_x11_reset_holds_it_back() {
   RESETTER=$!
   expect_no_ride 7
   kill "$RESETTER"
+  wait "$RESETTER" 2>/dev/null
   RESETTER=""
+  # The resetter's last reset fell somewhere in its last half second; one more, after the time is
+  # taken, makes sure the idle time runs from no earlier than that time.
+  input_sent
+  xset s reset
   ride_after_idle 3
   kill -TERM "$APP_PID"
   expect_exit 0 30
