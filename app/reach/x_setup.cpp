@@ -10,7 +10,9 @@ namespace {
 void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
   std::uint8_t b[2];
   std::memcpy(b, &v, 2);
-  out.insert(out.end(), b, b + 2);
+  // Byte by byte: g++ 12's optimiser misreads a two-byte range insert as out of bounds.
+  out.push_back(b[0]);
+  out.push_back(b[1]);
 }
 
 std::uint16_t get16(const std::uint8_t* p) {
