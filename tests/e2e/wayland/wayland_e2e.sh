@@ -40,17 +40,6 @@ pointer() {
 # The pointer to (X, Y) of the layout.
 pointer_to() { pointer abs "$1" "$2" $LAYOUT_W $LAYOUT_H; }
 
-# Whether screenshot $1 shows the ride: a picture, not a flat fill, brightest near its top
-# centre, where the path's light is. Sets WHY when not.
-ride_shown() {
-  local w h sd bx by hash
-  read -r w h _ _ _ _ < <("$PNGSTAT" "$1") || { WHY="unreadable screenshot $1"; return 1; }
-  read -r sd bx by hash < <("$PNGSTAT" "$1" region 0 0 "$w" "$h") || { WHY="unreadable screenshot $1"; return 1; }
-  is_picture "$sd" || { WHY="$2 shows no picture (stddev $sd)"; return 1; }
-  awk -v x="$bx" -v y="$by" 'BEGIN { exit !(x > 0.3 && x < 0.7 && y < 0.3) }' ||
-    { WHY="$2 is brightest at ($bx, $by) of its size, not near its top centre"; return 1; }
-}
-
 # Screenshots each output named until all show the ride; fails after 30 s.
 wait_rides() {
   local output ok
