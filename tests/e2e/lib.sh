@@ -104,7 +104,7 @@ create_window() {
 
 # Whether screenshot $1 shows the ride: a picture, not a flat fill, brightest near its top
 # centre, where the path's light is. Sets WHY when not.
-ride_shown() {
+shot_shows_ride() {
   local w h sd bx by hash
   read -r w h _ _ _ _ < <("$PNGSTAT" "$1") || { WHY="unreadable screenshot $1"; return 1; }
   read -r sd bx by hash < <("$PNGSTAT" "$1" region 0 0 "$w" "$h") || { WHY="unreadable screenshot $1"; return 1; }

@@ -106,7 +106,7 @@ wait_rides_with() {
     ok=1
     for output in "$@"; do
       $shoot "$output" "$WORK/$output.png" >"$WORK/shot.err" 2>&1 || { WHY="screenshot: $(cat "$WORK/shot.err")"; ok=0; break; }
-      ride_shown "$WORK/$output.png" "$output" || { ok=0; break; }
+      shot_shows_ride "$WORK/$output.png" "$output" || { ok=0; break; }
     done
     [ $ok = 1 ] && return
     sleep 0.5

@@ -48,7 +48,7 @@ wait_rides() {
     ok=1
     for output in "$@"; do
       grim -o "$output" "$WORK/$output.png" 2>"$WORK/grim.err" || { WHY="grim: $(cat "$WORK/grim.err")"; ok=0; break; }
-      ride_shown "$WORK/$output.png" "$output" || { ok=0; break; }
+      shot_shows_ride "$WORK/$output.png" "$output" || { ok=0; break; }
     done
     [ $ok = 1 ] && return
     sleep 0.5
