@@ -82,6 +82,26 @@ ShmFrames::~ShmFrames() {
   if (data_) munmap(data_, size_);
 }
 
+const std::vector<SDL_Surface*>& ShmFrames::ride_surfaces(Frame& frame, const std::vector<Rect>& places) {
+  if (frame.places == places && !frame.ride_surfaces.empty()) return frame.ride_surfaces;
+  frame.places = places;
+  frame.views.clear();
+  frame.ride_surfaces.clear();
+  SDL_Surface* whole = frame.surface.get();
+  if (places.size() == 1 && places[0] == Rect{0, 0, w, h}) {
+    frame.ride_surfaces.push_back(whole);
+    return frame.ride_surfaces;
+  }
+  for (const Rect& p : places) {
+    auto* at = static_cast<char*>(whole->pixels) + static_cast<std::ptrdiff_t>(p.y) * whole->pitch + p.x * 4;
+    frame.views.emplace_back(SDL_CreateRGBSurfaceWithFormatFrom(at, p.w, p.h, 32, whole->pitch, shm_sdl_format()));
+    if (!frame.views.back()) sdl_failure("cannot describe a " + size_text(p.w, p.h) + " place in a frame");
+    frame.ride_surfaces.push_back(frame.views.back().get());
+  }
+  frame.unclear = true;  // the places need not cover it all
+  return frame.ride_surfaces;
+}
+
 ShmFrames::Frame* ShmFrames::free_frame() {
   for (Frame& f : frames_)
     if (!f.busy) return &f;

@@ -7,7 +7,9 @@
 #include <wayland-client.h>
 
 #include <cstddef>
+#include <vector>
 
+#include "buffer_geometry.h"
 #include "sdl_handles.h"
 
 namespace gladewend {
@@ -24,12 +26,20 @@ class ShmFrames {
     wl_buffer* buffer = nullptr;
     SurfacePtr surface;  // the buffer's pixels, in SDL's terms
     bool busy = false;   // attached and not yet released by the compositor
+    // The surfaces the rides are drawn into: views into the pixels, one per place.
+    std::vector<Rect> places;
+    std::vector<SurfacePtr> views;
+    std::vector<SDL_Surface*> ride_surfaces;
+    bool unclear = false;  // new places, which may leave part of it bare: it wants a black fill first
   };
 
   // A frame the compositor is not reading, or null while it holds both.
   Frame* free_frame();
   // Any of the two, for its size and format.
-  SDL_Surface* any_surface() const { return frames_[0].surface.get(); }
+  Frame& any_frame() { return frames_[0]; }
+  // The frame's surfaces for `places` (in its pixels), remade only when the places change: its
+  // own surface for one place that is the whole frame, else a view into its pixels per place.
+  const std::vector<SDL_Surface*>& ride_surfaces(Frame& frame, const std::vector<Rect>& places);
 
   const int w, h;  // pixels
 

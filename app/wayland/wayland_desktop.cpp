@@ -13,6 +13,12 @@ namespace {
 
 // How long the compositor may take to show the first window before the run is given up.
 constexpr auto FIRST_CONFIGURE_LIMIT = std::chrono::seconds(10);
+// A window's rides have the ids from its own id times this on, one per output it shows.
+constexpr int RIDES_PER_WINDOW = 64;
+
+double steady_seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 WaylandDesktop* self(void* data) { return static_cast<WaylandDesktop*>(data); }
 WaylandOutput* output_of(void* data) { return static_cast<WaylandOutput*>(data); }
@@ -115,6 +121,8 @@ void WaylandDesktop::tear_down() {
   seats_.clear();
   for (auto& o : outputs_) drop(*o);
   if (xdg_outputs_) zxdg_output_manager_v1_destroy(xdg_outputs_);
+  if (globals_.fractions) wp_fractional_scale_manager_v1_destroy(globals_.fractions);
+  if (globals_.viewporter) wp_viewporter_destroy(globals_.viewporter);
   if (globals_.wm_base) xdg_wm_base_destroy(globals_.wm_base);
   if (globals_.shm) wl_shm_destroy(globals_.shm);
   if (globals_.compositor) wl_compositor_destroy(globals_.compositor);
@@ -136,6 +144,11 @@ void WaylandDesktop::announced(wl_registry* registry, uint32_t name, const char*
   } else if (is == xdg_wm_base_interface.name) {
     globals_.wm_base = bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, 1);
     xdg_wm_base_add_listener(globals_.wm_base, &WM_BASE_LISTENER, this);
+  } else if (is == wp_viewporter_interface.name) {
+    globals_.viewporter = bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
+  } else if (is == wp_fractional_scale_manager_v1_interface.name) {
+    globals_.fractions = bind<wp_fractional_scale_manager_v1>(registry, name, &wp_fractional_scale_manager_v1_interface,
+                                                              version, 1);
   } else if (is == zxdg_output_manager_v1_interface.name) {
     xdg_outputs_ = bind<zxdg_output_manager_v1>(registry, name, &zxdg_output_manager_v1_interface, version, 3);
     for (auto& o : outputs_) watch_layout(*o);
@@ -208,12 +221,26 @@ std::vector<InputEvent> WaylandDesktop::take_input() {
 }
 
 std::vector<WaylandScreen> WaylandDesktop::screens() {
+  std::vector<Rect> layout;
+  for (const auto& o : outputs_)
+    if (o->described) layout.push_back({o->at.x, o->at.y, o->logical_w(), o->logical_h()});
+  const bool all_sized = std::all_of(windows_.begin(), windows_.end(), [](const auto& w) { return w->shown(); });
+  const bool open = first_frames_.open(all_sized, steady_seconds());
   std::vector<WaylandScreen> out;
+  const WaylandWindow* spanning = nullptr;
   for (const auto& w : windows_) {
     if (!w->shown()) continue;
+    // A kiosk compositor lays every window over the whole layout: one of them shows every
+    // output's ride, and the others, never drawn, stay unmapped beneath it.
+    if (spanning && w->size() == spanning->size()) {
+      w->hide();
+      continue;
+    }
     bool may_draw = false;
-    SDL_Surface* surface = w->next_frame(may_draw);
-    out.push_back({w->id, surface, may_draw});
+    const std::vector<SDL_Surface*>& surfaces = w->next_frame(layout, open, may_draw);
+    if (w->spans() && !spanning) spanning = w.get();
+    for (std::size_t i = 0; i < surfaces.size(); ++i)
+      out.push_back({w->id * RIDES_PER_WINDOW + static_cast<int>(i), surfaces[i], may_draw});
   }
   return out;
 }

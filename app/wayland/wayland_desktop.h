@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "first_frames.h"
 #include "input_event.h"
 #include "wayland_connection.h"
 #include "wayland_input.h"
@@ -35,7 +36,9 @@ class WaylandDesktop {
   void pump();
   // The input seen since the last call, in order; a close request of any window is a Quit.
   std::vector<InputEvent> take_input();
-  // The windows that have a size, each with the surface for the coming frame.
+  // The rides of the windows that have a size, each with its surface for the coming frame (a
+  // window over several outputs has one per output). None is drawn before every window has
+  // its size, so that every output shows its first frame together.
   std::vector<WaylandScreen> screens();
   // Shows every frame drawn since `screens`.
   void present();
@@ -62,6 +65,7 @@ class WaylandDesktop {
   std::vector<std::unique_ptr<WaylandWindow>> windows_;
   std::vector<std::unique_ptr<WaylandInput>> seats_;
   std::vector<InputEvent> input_;
+  FirstFrames first_frames_;
   int next_id_ = 0;
 };
 

@@ -47,10 +47,22 @@ const wl_callback_listener WaylandWindow::FRAME_LISTENER = {
         },
 };
 
+const wp_fractional_scale_v1_listener WaylandWindow::FRACTION_LISTENER = {
+    .preferred_scale =
+        [](void* data, wp_fractional_scale_v1*, uint32_t scale) {
+          static_cast<WaylandWindow*>(data)->preferred_120_ = static_cast<int>(scale);
+        },
+};
+
 WaylandWindow::WaylandWindow(const WaylandGlobals& globals, const WaylandOutput* output_, int id_)
     : id(id_), output(output_), globals_(globals) {
   surface_ = wl_compositor_create_surface(globals.compositor);
   wl_surface_set_user_data(surface_, this);
+  if (globals.viewporter) viewport_ = wp_viewporter_get_viewport(globals.viewporter, surface_);
+  if (globals.viewporter && globals.fractions) {
+    fraction_ = wp_fractional_scale_manager_v1_get_fractional_scale(globals.fractions, surface_);
+    wp_fractional_scale_v1_add_listener(fraction_, &FRACTION_LISTENER, this);
+  }
   xdg_surface_ = xdg_wm_base_get_xdg_surface(globals.wm_base, surface_);
   xdg_surface_add_listener(xdg_surface_, &SURFACE_LISTENER, this);
   toplevel_ = xdg_surface_get_toplevel(xdg_surface_);
@@ -73,6 +85,8 @@ WaylandWindow::~WaylandWindow() {
   frames_.reset();
   xdg_toplevel_destroy(toplevel_);
   xdg_surface_destroy(xdg_surface_);
+  if (fraction_) wp_fractional_scale_v1_destroy(fraction_);
+  if (viewport_) wp_viewport_destroy(viewport_);
   wl_surface_destroy(surface_);
 }
 
@@ -89,24 +103,61 @@ void WaylandWindow::configured() {
   }
 }
 
-SDL_Surface* WaylandWindow::next_frame(bool& may_draw) {
-  // Real pixels: on an output of scale 2 the frame has twice the logical size on either axis
-  // and the compositor shows it as it is. Without set_buffer_scale (a compositor older than
-  // version 3) it would be shown twice as large, so there the frame stays at the logical size.
-  const int scale = globals_.compositor_version >= 3 ? std::max(1, output ? output->scale : entered_scale) : 1;
-  const int pw = w_ * scale, ph = h_ * scale;
-  if (!frames_ || frames_->w != pw || frames_->h != ph) {
+PointerPos WaylandWindow::origin() const {
+  if (spans_) return layout_at_;
+  return output ? output->at : PointerPos{0, 0};
+}
+
+BufferPlan WaylandWindow::plan() const {
+  // Without set_buffer_scale (a compositor older than version 3) a frame of real pixels would
+  // be shown scale times as large, so there the frame stays at the logical size.
+  ScaleOffer offer;
+  offer.integer_scale = globals_.compositor_version >= 3 ? std::max(1, output ? output->scale : entered_scale) : 1;
+  offer.preferred_120 = fraction_ && globals_.compositor_version >= 3 ? preferred_120_ : 0;
+  offer.viewporter = viewport_ != nullptr;
+  if (output && output->logical_w() > 0 && output->logical_h() > 0) {
+    offer.output_logical = Size{output->logical_w(), output->logical_h()};
+    offer.output_pixels = Size{output->mode_w, output->mode_h};
+  }
+  return plan_buffer({w_, h_}, offer);
+}
+
+// Scale and viewport apply with the next commit, which is that of the first frame of the new size.
+void WaylandWindow::follow_plan(const BufferPlan& plan) {
+  if (plan.buffer_scale != buffer_scale_ && globals_.compositor_version >= 3) {
+    wl_surface_set_buffer_scale(surface_, plan.buffer_scale);
+    buffer_scale_ = plan.buffer_scale;
+  }
+  const Size destination = plan.viewport ? plan.surface : Size{-1, -1};
+  if (viewport_ && destination != destination_) {
+    wp_viewport_set_destination(viewport_, destination.w, destination.h);
+    destination_ = destination;
+  }
+}
+
+const std::vector<SDL_Surface*>& WaylandWindow::next_frame(const std::vector<Rect>& layout, bool wanted, bool& may_draw) {
+  const BufferPlan plan = this->plan();
+  if (!frames_ || frames_->w != plan.pixels.w || frames_->h != plan.pixels.h) {
     drawing_ = nullptr;
     frames_.reset();
-    frames_ = std::make_unique<ShmFrames>(globals_.shm, pw, ph);
+    frames_ = std::make_unique<ShmFrames>(globals_.shm, plan.pixels.w, plan.pixels.h);
   }
-  if (scale != buffer_scale_ && globals_.compositor_version >= 3) {
-    wl_surface_set_buffer_scale(surface_, scale);  // applies with the next commit, with the frame of that scale
-    buffer_scale_ = scale;
+  follow_plan(plan);
+  const std::vector<Rect> places = ride_places(plan.surface, plan.pixels, layout);
+  spans_ = places.size() > 1;
+  if (spans_) {
+    layout_at_ = {layout.front().x, layout.front().y};
+    for (const Rect& o : layout) layout_at_ = {std::min(layout_at_.x, o.x), std::min(layout_at_.y, o.y)};
   }
-  drawing_ = frame_callback_ ? nullptr : frames_->free_frame();
+  drawing_ = !wanted || frame_callback_ ? nullptr : frames_->free_frame();
   may_draw = drawing_ != nullptr;
-  return may_draw ? drawing_->surface.get() : frames_->any_surface();
+  if (!may_draw) return frames_->ride_surfaces(frames_->any_frame(), places);
+  const std::vector<SDL_Surface*>& surfaces = frames_->ride_surfaces(*drawing_, places);
+  if (drawing_->unclear) {
+    SDL_FillRect(drawing_->surface.get(), nullptr, SDL_MapRGB(drawing_->surface->format, 0, 0, 0));
+    drawing_->unclear = false;
+  }
+  return surfaces;
 }
 
 void WaylandWindow::present() {
@@ -121,6 +172,21 @@ void WaylandWindow::present() {
   wl_surface_commit(surface_);
   drawing_->busy = true;
   drawing_ = nullptr;
+  mapped_ = true;
+}
+
+void WaylandWindow::hide() {
+  drawing_ = nullptr;
+  if (!mapped_) return;
+  wl_surface_attach(surface_, nullptr, 0, 0);
+  wl_surface_commit(surface_);
+  // An unmapped window starts over: a commit without a frame asks for a configure, and it has
+  // no size until then. The frame it asked for may never come.
+  wl_surface_commit(surface_);
+  if (frame_callback_) wl_callback_destroy(frame_callback_);
+  frame_callback_ = nullptr;
+  w_ = h_ = 0;
+  mapped_ = false;
 }
 
 }  // namespace gladewend

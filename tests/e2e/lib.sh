@@ -102,6 +102,17 @@ create_window() {
   fail "xprobe create made no window: $(cat "$WORK/holder.err")"
 }
 
+# Whether screenshot $1 shows the ride: a picture, not a flat fill, brightest near its top
+# centre, where the path's light is. Sets WHY when not.
+shot_shows_ride() {
+  local w h sd bx by hash
+  read -r w h _ _ _ _ < <("$PNGSTAT" "$1") || { WHY="unreadable screenshot $1"; return 1; }
+  read -r sd bx by hash < <("$PNGSTAT" "$1" region 0 0 "$w" "$h") || { WHY="unreadable screenshot $1"; return 1; }
+  is_picture "$sd" || { WHY="$2 shows no picture (stddev $sd)"; return 1; }
+  awk -v x="$bx" -v y="$by" 'BEGIN { exit !(x > 0.3 && x < 0.7 && y < 0.3) }' ||
+    { WHY="$2 is brightest at ($bx, $by) of its size, not near its top centre"; return 1; }
+}
+
 # Keeps a screenshot or log $1 as $2 among the run's shots (SHOTS_DIR), when there is one.
 keep_shot() {
   [ -n "${SHOTS_DIR:-}" ] && mkdir -p "$SHOTS_DIR" && cp "$1" "$SHOTS_DIR/$2"

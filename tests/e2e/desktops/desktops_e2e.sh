@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# End-to-end checks of the idle mode on the two largest desktops' compositors, run headless by an
-# unprivileged user (they refuse root) in a D-Bus session of their own: mutter (GNOME), which
-# offers its idle time on the session bus only, and KWin (KDE Plasma), which offers
-# ext_idle_notifier_v1. Their packages are heavy, so these tests are a group of their own:
-# `script/test desktops` installs them (script/packages/desktops.txt) and runs this group alone.
+# End-to-end checks on the two largest desktops' compositors and a kiosk's, run headless by an
+# unprivileged user (they refuse root) in a D-Bus session of their own: the idle mode on mutter
+# (GNOME), which offers its idle time on the session bus only, and on KWin (KDE Plasma), which
+# offers ext_idle_notifier_v1; the saver's frames at KWin's fractional and odd scales; and cage,
+# which lays one window over all its outputs. Their packages are heavy, so these tests are a
+# group of their own: `script/test desktops` installs them (script/packages/desktops.txt) and
+# runs this group alone.
 # Usage: desktops_e2e.sh CASE
 source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/../idle_lib.sh"
@@ -11,6 +13,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 
 DESK_USER=65534
 DESK_PID=""
+DESK_SOCKET=wayland-1  # the compositor's socket in its runtime folder
 # The idle mode and the helpers end by their ids; the ride, with its compositor.
 trap '[ -n "$HELPER_PID" ] && kill "$HELPER_PID" 2>/dev/null; [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null; stop_desktop; cleanup' EXIT
 
@@ -18,12 +21,12 @@ trap '[ -n "$HELPER_PID" ] && kill "$HELPER_PID" 2>/dev/null; [ -n "$APP_PID" ] 
 # command's process id that of a background job (the idle mode's rides are its children).
 set_as_user() {
   AS_USER=(setpriv --reuid=$DESK_USER --regid=$DESK_USER --clear-groups env -i PATH=/usr/bin:/bin HOME="$DESK"
-    XDG_RUNTIME_DIR="$DESK" WAYLAND_DISPLAY=wayland-1 DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS"
+    XDG_RUNTIME_DIR="$DESK" WAYLAND_DISPLAY=$DESK_SOCKET DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS"
     ASAN_OPTIONS="${ASAN_OPTIONS:-}" LANG=C.UTF-8)
 }
 
 # start_desktop [VAR=VALUE...] COMPOSITOR ARGS...: the compositor as the desktop's user, in a
-# session bus of its own, on the socket wayland-1; skips (status 77) where it cannot run.
+# session bus of its own, on the socket $DESK_SOCKET; skips (status 77) where it cannot run.
 start_desktop() {
   [ "$(id -u)" -eq 0 ] || { echo "SKIP: the compositor must be started as another user, which needs root"; exit 77; }
   DESK=$(mktemp -d /tmp/gladewend-desktop.XXXXXX)
@@ -39,11 +42,11 @@ start_desktop() {
   DESK_PID=$!
   for _ in $(seq 300); do
     kill -0 "$DESK_PID" 2>/dev/null || fail "the compositor ended: $(tail -n 20 "$DESK/compositor.log")"
-    [ -S "$DESK/wayland-1" ] && [ -s "$DESK/bus" ] && break
+    [ -S "$DESK/$DESK_SOCKET" ] && [ -s "$DESK/bus" ] && break
     sleep 0.1
   done
-  [ -S "$DESK/wayland-1" ] || fail "the compositor did not come up: $(tail -n 20 "$DESK/compositor.log")"
-  export XDG_RUNTIME_DIR=$DESK WAYLAND_DISPLAY=wayland-1 DBUS_SESSION_BUS_ADDRESS=$(<"$DESK/bus")
+  [ -S "$DESK/$DESK_SOCKET" ] || fail "the compositor did not come up: $(tail -n 20 "$DESK/compositor.log")"
+  export XDG_RUNTIME_DIR=$DESK WAYLAND_DISPLAY=$DESK_SOCKET DBUS_SESSION_BUS_ADDRESS=$(<"$DESK/bus")
   set_as_user
   sleep 1  # the compositor's own services settle on the bus
 }
@@ -66,13 +69,69 @@ start_mutter() {
 }
 
 # KWin's binary carries a file capability that a container's bounding set may lack (its start
-# then fails with EPERM); a copy without it runs the same. Any client may use its fake input.
+# then fails with EPERM); a copy without it runs the same. Any client may use its fake input and
+# take screenshots. start_kwin [W H [SCALE]]: one virtual output of W x H logical pixels (1280 x
+# 720) at SCALE (1), whose mode is W x H times the scale.
 start_kwin() {
   command -v kwin_wayland >/dev/null || { echo "SKIP: kwin_wayland is not installed (script/test desktops)"; exit 77; }
   cp /usr/bin/kwin_wayland "$WORK/kwin_wayland"
   chmod 755 "$WORK/kwin_wayland"
-  start_desktop KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 "$WORK/kwin_wayland" --virtual --width 1280 --height 720 \
-    --no-lockscreen --socket wayland-1
+  start_desktop KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 "$WORK/kwin_wayland" \
+    --virtual --width "${1:-1280}" --height "${2:-720}" --scale "${3:-1}" --no-lockscreen --socket wayland-1
+}
+
+# cage with $1 headless outputs of 1280 x 720 side by side, its kiosk program a sleep; it takes
+# the first free socket name.
+start_cage() {
+  command -v cage >/dev/null || { echo "SKIP: cage is not installed (script/test desktops)"; exit 77; }
+  command -v grim >/dev/null || { echo "SKIP: grim is not installed"; exit 77; }
+  DESK_SOCKET=wayland-0
+  start_desktop WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS="$1" \
+    cage -d -- sleep 3600
+}
+
+# The saver as the desktop's user, its protocol log on stderr.
+start_saver_logged() {
+  "${AS_USER[@]}" WAYLAND_DEBUG=client "$GLADEWEND" >"$WORK/stdout" 2>"$WORK/stderr" &
+  APP_PID=$!
+}
+
+# Takes pictures with "$1 OUTPUT FILE" of each output named until every one shows the ride;
+# fails after 60 s. The first pictures of a headless compositor may be blank.
+wait_rides_with() {
+  local shoot=$1 output ok
+  shift
+  for _ in $(seq 120); do
+    kill -0 "$APP_PID" 2>/dev/null || fail "the saver ended"
+    ok=1
+    for output in "$@"; do
+      $shoot "$output" "$WORK/$output.png" >"$WORK/shot.err" 2>&1 || { WHY="screenshot: $(cat "$WORK/shot.err")"; ok=0; break; }
+      shot_shows_ride "$WORK/$output.png" "$output" || { ok=0; break; }
+    done
+    [ $ok = 1 ] && return
+    sleep 0.5
+  done
+  fail "$WHY"
+}
+
+kwin_shot() { "${AS_USER[@]}" python3 "$HERE/kwin_shot.py" "$1" "$WORK/shot.png" && cp "$WORK/shot.png" "$2"; }
+grim_shot() { "${AS_USER[@]}" grim -o "$1" "$WORK/shot.png" && cp "$WORK/shot.png" "$2"; }
+
+# The sizes of every frame the saver made, "WxH" once each, from its protocol log.
+frame_sizes() {
+  grep -o 'create_buffer(new id wl_buffer@[0-9]*, [0-9]*, [0-9]*, [0-9]*, ' "$WORK/stderr" |
+    awk -F', ' '{ print $3 "x" $4 }' | sort -u | tr '\n' ' ' | sed 's/ $//'
+}
+
+# Whether the last column of picture $1 is black all the way down (five samples).
+black_last_column() {
+  local w h y r g b
+  read -r w h _ < <("$PNGSTAT" "$1")
+  for y in $((h / 10)) $((h * 3 / 10)) $((h / 2)) $((h * 7 / 10)) $((h * 9 / 10)); do
+    read -r r g b < <("$PNGSTAT" "$1" $((w - 1)) "$y")
+    [ $((r + g + b)) -gt 6 ] && return 1
+  done
+  return 0
 }
 
 start_idle_as_user() {
@@ -134,6 +193,52 @@ case_kwin_idle_inhibitor() {
   start_idle_as_user 0.05
   expect_source "the compositor 'wayland-1' (ext_idle_notifier_v1)"
   release_and_expect_ride
+}
+
+# At a fractional scale the frames have exactly the output's real pixels, shown at its logical
+# size through a viewport: 1280 x 720 at 1.5 is a mode of 1920 x 1080 (KWin says scale 2 on
+# wl_output, which made frames of 2560 x 1440).
+case_kwin_fractional_scale() {
+  start_kwin 1280 720 1.5
+  start_saver_logged
+  wait_rides_with kwin_shot Virtual-0
+  keep_shot "$WORK/Virtual-0.png" kwin_scale_1_5.png
+  read -r w h _ < <("$PNGSTAT" "$WORK/Virtual-0.png")
+  [ "$w $h" = "1920 1080" ] || fail "the output's picture is ${w}x$h"
+  [ "$(frame_sizes)" = 1920x1080 ] || fail "frames of $(frame_sizes), not only 1920x1080"
+  grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@' "$WORK/stderr" || fail "no frame was attached"
+  grep -q 'wp_viewport@[0-9]*\.set_destination(1280, 720)' "$WORK/stderr" || fail "the viewport is not 1280x720"
+  grep -q 'set_buffer_scale([02-9]' "$WORK/stderr" && fail "the surface was given a scale other than 1"
+  kwin_key
+  expect_exit 0 30
+}
+
+# An odd integer scale: 427 x 240 at 3 is a mode of 1281 x 720, every real pixel of it the ride's.
+case_kwin_odd_scale() {
+  start_kwin 427 240 3
+  start_saver_logged
+  wait_rides_with kwin_shot Virtual-0
+  keep_shot "$WORK/Virtual-0.png" kwin_scale_3.png
+  read -r w h _ < <("$PNGSTAT" "$WORK/Virtual-0.png")
+  [ "$w $h" = "1281 720" ] || fail "the output's picture is ${w}x$h"
+  [ "$(frame_sizes)" = 1281x720 ] || fail "frames of $(frame_sizes), not only 1281x720"
+  black_last_column "$WORK/Virtual-0.png" && fail "the output's last column is black"
+  kwin_key
+  expect_exit 0 30
+}
+
+# cage lays the saver's windows over both its outputs at once (2560 x 720): one window shows a
+# whole ride on each output, and the other is not shown.
+case_cage_two_outputs() {
+  start_cage 2
+  start_saver_logged
+  wait_rides_with grim_shot HEADLESS-1 HEADLESS-2
+  keep_shot "$WORK/HEADLESS-1.png" cage_headless_1.png
+  keep_shot "$WORK/HEADLESS-2.png" cage_headless_2.png
+  grep -q 'xdg_toplevel@[0-9]*\.configure(2560, 720,' "$WORK/stderr" ||
+    echo "note: cage did not lay a window over both outputs; each had its own"
+  kill -TERM "$APP_PID"
+  expect_exit 0 30
 }
 
 "case_$1"

@@ -40,17 +40,6 @@ pointer() {
 # The pointer to (X, Y) of the layout.
 pointer_to() { pointer abs "$1" "$2" $LAYOUT_W $LAYOUT_H; }
 
-# Whether screenshot $1 shows the ride: a picture, not a flat fill, brightest near its top
-# centre, where the path's light is. Sets WHY when not.
-ride_shown() {
-  local w h sd bx by hash
-  read -r w h _ _ _ _ < <("$PNGSTAT" "$1") || { WHY="unreadable screenshot $1"; return 1; }
-  read -r sd bx by hash < <("$PNGSTAT" "$1" region 0 0 "$w" "$h") || { WHY="unreadable screenshot $1"; return 1; }
-  is_picture "$sd" || { WHY="$2 shows no picture (stddev $sd)"; return 1; }
-  awk -v x="$bx" -v y="$by" 'BEGIN { exit !(x > 0.3 && x < 0.7 && y < 0.3) }' ||
-    { WHY="$2 is brightest at ($bx, $by) of its size, not near its top centre"; return 1; }
-}
-
 # Screenshots each output named until all show the ride; fails after 30 s.
 wait_rides() {
   local output ok
@@ -59,7 +48,7 @@ wait_rides() {
     ok=1
     for output in "$@"; do
       grim -o "$output" "$WORK/$output.png" 2>"$WORK/grim.err" || { WHY="grim: $(cat "$WORK/grim.err")"; ok=0; break; }
-      ride_shown "$WORK/$output.png" "$output" || { ok=0; break; }
+      shot_shows_ride "$WORK/$output.png" "$output" || { ok=0; break; }
     done
     [ $ok = 1 ] && return
     sleep 0.5
@@ -182,6 +171,43 @@ case_scale_2() {
   grep -q 'wl_surface@[0-9]*\.set_buffer_scale(2)' "$WORK/stderr" || fail "the surface was not given scale 2"
   grep -q 'create_buffer(new id wl_buffer@[0-9]*, [0-9]*, 1920, 1080, ' "$WORK/stderr" ||
     fail "no frame of 1920x1080: $(grep -o 'create_buffer([^)]*)' "$WORK/stderr" | head -n 2)"
+  wtype -s 600 -k space
+  expect_exit 0 30
+}
+
+# The sizes of every frame the saver made, "WxH" once each, from its protocol log.
+frame_sizes() {
+  grep -o 'create_buffer(new id wl_buffer@[0-9]*, [0-9]*, [0-9]*, [0-9]*, ' "$WORK/stderr" |
+    awk -F', ' '{ print $3 "x" $4 }' | sort -u | tr '\n' ' ' | sed 's/ $//'
+}
+
+# An output of scale 1.5, which sway announces as scale 2 on wl_output: frames of its real
+# 1920 x 1080 pixels, shown at its logical 1280 x 720 through a viewport (2560 x 1440 before,
+# which sway scaled down).
+case_scale_1_5() {
+  start_sway 1
+  swaymsg output HEADLESS-1 scale 1.5 >/dev/null || fail "sway could not scale HEADLESS-1"
+  WAYLAND_DEBUG=client start_app "$GLADEWEND"
+  wait_rides HEADLESS-1
+  keep_shot "$WORK/HEADLESS-1.png" wayland_scale_1_5.png
+  read -r w h _ < <("$PNGSTAT" "$WORK/HEADLESS-1.png")
+  [ "$w $h" = "1920 1080" ] || fail "the output's picture is ${w}x$h"
+  [ "$(frame_sizes)" = 1920x1080 ] || fail "frames of $(frame_sizes), not only 1920x1080"
+  grep -q 'wp_viewport@[0-9]*\.set_destination(1280, 720)' "$WORK/stderr" || fail "the viewport is not 1280x720"
+  wtype -s 600 -k space
+  expect_exit 0 30
+}
+
+# Both outputs show their first frame together: every window's first frame is attached before
+# any window's second.
+case_first_frames_together() {
+  start_sway
+  WAYLAND_DEBUG=client start_app "$GLADEWEND"
+  wait_rides HEADLESS-1 HEADLESS-2
+  local first
+  first=$(grep -o 'wl_surface@[0-9]*\.attach(wl_buffer' "$WORK/stderr" | cut -d. -f1 |
+    awk '{ if (seen[$0]++) exit; n++ } END { print n + 0 }')
+  [ "$first" = 2 ] || fail "$first window(s) had their first frame before the other's: $(grep -o 'wl_surface@[0-9]*\.attach(wl_buffer' "$WORK/stderr" | head -n 4 | tr '\n' ' ')"
   wtype -s 600 -k space
   expect_exit 0 30
 }
