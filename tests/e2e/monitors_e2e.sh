@@ -84,8 +84,10 @@ case_both_painted() {
 # The pointer rests 5 pixels left of the border before the saver starts; the first motion after
 # the guard sets the reference 4 pixels from it; then it crosses into the right monitor's window.
 cross_border() {
-  xdotool mousemove 1915 500
-  start_saver
+  start_two_monitors
+  xdotool mousemove 1915 500 || fail "xdotool could not place the pointer"
+  start_app "$GLADEWEND"
+  expect_windows "$BOTH"
   wait_rides "$WORK/root.png" "$LEFT" "$RIGHT"  # the ride's clock runs from before its first frame
   sleep 1                                       # past the 0.6 s guard
   xdotool mousemove 1916 500
