@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "named_cases.h"
+
 namespace gladewend {
 namespace {
 
@@ -23,9 +25,7 @@ struct FollowCase {
   std::vector<DisplayRide> rides;  // after the last look
 };
 
-void PrintTo(const FollowCase& c, std::ostream* os) { *os << c.name; }
-
-class FollowDisplays : public ::testing::TestWithParam<FollowCase> {};
+NAMED_TABLE(FollowDisplays, FollowCase);
 
 TEST_P(FollowDisplays, KeepsOneRideIdPerDisplay) {
   DisplayFollower follower;
@@ -37,37 +37,34 @@ TEST_P(FollowDisplays, KeepsOneRideIdPerDisplay) {
   EXPECT_EQ(follower.rides(), GetParam().rides);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FollowDisplays,
-    ::testing::Values(
-        FollowCase{"start_two_outputs", {{{}, {WIDE, SMALL}, {{}, {{0, WIDE}, {1, SMALL}}}}}, {{0, WIDE}, {1, SMALL}}},
-        FollowCase{"mirrored_outputs_share_one_ride",
-                   {{{}, {WIDE, SMALL, WIDE}, {{}, {{0, WIDE}, {1, SMALL}}}},
-                    {{}, {WIDE, WIDE}, {{1}, {}}}},
-                   {{0, WIDE}}},
-        FollowCase{"mirror_twin_takes_over_a_ride_gone_with_its_output",
-                   {{{}, {WIDE, WIDE}, {{}, {{0, WIDE}}}}, {{0}, {WIDE}, {{}, {{1, WIDE}}}}},
-                   {{1, WIDE}}},
-        FollowCase{"zero_area_outputs_are_no_displays",
-                   {{{}, {{1920, 0, 0, 1080}, WIDE, {0, 0, 1280, 0}}, {{}, {{0, WIDE}}}},
-                    {{}, {{0, 0, 0, 0}}, {}}},
-                   {{0, WIDE}}},
-        FollowCase{"output_gone_and_back_gets_a_new_ride",
-                   {{{}, {WIDE, SMALL}, {{}, {{0, WIDE}, {1, SMALL}}}},
-                    {{}, {WIDE}, {{1}, {}}},
-                    {{}, {SMALL, WIDE}, {{}, {{2, SMALL}}}}},
-                   {{0, WIDE}, {2, SMALL}}},
-        FollowCase{"every_output_off_keeps_the_rides",
-                   {{{}, {WIDE, SMALL}, {{}, {{0, WIDE}, {1, SMALL}}}}, {{}, {}, {}}},
-                   {{0, WIDE}, {1, SMALL}}},
-        FollowCase{"moved_output_is_a_new_display",
-                   {{{}, {WIDE, SMALL}, {{}, {{0, WIDE}, {1, SMALL}}}},
-                    {{}, {WIDE, SMALL_MOVED}, {{1}, {{2, SMALL_MOVED}}}}},
-                   {{0, WIDE}, {2, SMALL_MOVED}}},
-        FollowCase{"window_not_opened_is_tried_again",
-                   {{{}, {WIDE, SMALL}, {{}, {{0, WIDE}, {1, SMALL}}}}, {{1}, {WIDE, SMALL}, {{}, {{2, SMALL}}}}},
-                   {{0, WIDE}, {2, SMALL}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+NAMED_CASES(FollowDisplays, FollowCase,
+    {"start_two_outputs", {{{}, {WIDE, SMALL}, {{}, {{0, WIDE}, {1, SMALL}}}}}, {{0, WIDE}, {1, SMALL}}},
+    {"mirrored_outputs_share_one_ride",
+               {{{}, {WIDE, SMALL, WIDE}, {{}, {{0, WIDE}, {1, SMALL}}}},
+                {{}, {WIDE, WIDE}, {{1}, {}}}},
+               {{0, WIDE}}},
+    {"mirror_twin_takes_over_a_ride_gone_with_its_output",
+               {{{}, {WIDE, WIDE}, {{}, {{0, WIDE}}}}, {{0}, {WIDE}, {{}, {{1, WIDE}}}}},
+               {{1, WIDE}}},
+    {"zero_area_outputs_are_no_displays",
+               {{{}, {{1920, 0, 0, 1080}, WIDE, {0, 0, 1280, 0}}, {{}, {{0, WIDE}}}},
+                {{}, {{0, 0, 0, 0}}, {}}},
+               {{0, WIDE}}},
+    {"output_gone_and_back_gets_a_new_ride",
+               {{{}, {WIDE, SMALL}, {{}, {{0, WIDE}, {1, SMALL}}}},
+                {{}, {WIDE}, {{1}, {}}},
+                {{}, {SMALL, WIDE}, {{}, {{2, SMALL}}}}},
+               {{0, WIDE}, {2, SMALL}}},
+    {"every_output_off_keeps_the_rides",
+               {{{}, {WIDE, SMALL}, {{}, {{0, WIDE}, {1, SMALL}}}}, {{}, {}, {}}},
+               {{0, WIDE}, {1, SMALL}}},
+    {"moved_output_is_a_new_display",
+               {{{}, {WIDE, SMALL}, {{}, {{0, WIDE}, {1, SMALL}}}},
+                {{}, {WIDE, SMALL_MOVED}, {{1}, {{2, SMALL_MOVED}}}}},
+               {{0, WIDE}, {2, SMALL_MOVED}}},
+    {"window_not_opened_is_tried_again",
+               {{{}, {WIDE, SMALL}, {{}, {{0, WIDE}, {1, SMALL}}}}, {{1}, {WIDE, SMALL}, {{}, {{2, SMALL}}}}},
+               {{0, WIDE}, {2, SMALL}}});
 
 }  // namespace
 }  // namespace gladewend
