@@ -6,7 +6,7 @@ pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)  # PNG plates 
 find_package(JPEG REQUIRED)                                        # JPEG plates
 find_package(X11 REQUIRED)  # Xlib, its extensions MIT-SHM (Xext), MIT-SCREEN-SAVER (Xss), RandR, and Xau
 pkg_check_modules(WAYLAND_CLIENT REQUIRED IMPORTED_TARGET wayland-client)
-find_program(WAYLAND_SCANNER wayland-scanner REQUIRED)
+include(${CMAKE_CURRENT_LIST_DIR}/wayland_glue.cmake)  # wayland-scanner, wayland-protocols
 pkg_check_modules(DBUS REQUIRED IMPORTED_TARGET dbus-1)        # the idle mode's session bus
 find_package(PlasmaWaylandProtocols CONFIG REQUIRED)            # KDE's idle protocol
 include(${CMAKE_CURRENT_LIST_DIR}/sdl2_dev.cmake)

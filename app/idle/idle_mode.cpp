@@ -19,7 +19,7 @@
 #include "ride_process.h"
 #include "session_bus.h"
 #include "wayland_idle.h"
-#include "x_idle.h"
+#include "x_session_idle.h"
 
 namespace gladewend {
 
@@ -73,7 +73,7 @@ int run_idle(std::uint32_t limit_ms, const std::vector<std::string>& ride_args) 
     wayland = WaylandIdle::connect(offers);
     bus = SessionBus::connect();
     offers.mutter_idle = bus && bus->has_owner("org.gnome.Mutter.IdleMonitor");
-    if (!wayland) x = XIdle::connect(offers, bus.get());
+    if (!wayland) x = connect_x_idle(offers, bus.get());
   }
 
   const IdleChoice choice = choose_idle_source(offers, limit_ms);
@@ -85,7 +85,7 @@ int run_idle(std::uint32_t limit_ms, const std::vector<std::string>& ride_args) 
     case IdleSource::ExtIdleNotifier:
     case IdleSource::KdeIdle: wayland->watch(*choice.source, limit_ms, waiter, ride); break;
     case IdleSource::MutterIdleMonitor: watch_mutter_idle(*bus, limit_ms, waiter, ride); break;
-    case IdleSource::XScreenSaver: x->watch(limit_ms, waiter, ride); break;
+    case IdleSource::XScreenSaver: watch_x_idle(*x, limit_ms, waiter, ride); break;
   }
   return 0;
 }

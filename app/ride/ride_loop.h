@@ -8,19 +8,10 @@
 #include <vector>
 
 #include "plate_load.h"
+#include "ride_screen.h"
 #include "ride_settings.h"
 
 namespace gladewend {
-
-// One surface that shows the ride, and who it belongs to: a ride keeps its Scene (and with it its
-// motes) from frame to frame for as long as the same `id` comes back at the same size.
-struct RideScreen {
-  int id;
-  SDL_Surface* surface;
-  // False while the surface is not to be drawn (nobody would see the frame now): its scene is
-  // kept as it is, ready for the frame when it may be drawn again.
-  bool draw = true;
-};
 
 struct RideOutput {
   // Puts the surfaces for the coming frame into `list`, which the loop keeps from frame to frame

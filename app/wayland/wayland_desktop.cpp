@@ -28,6 +28,9 @@ T* bind(wl_registry* registry, uint32_t name, const wl_interface* interface, uin
   return static_cast<T*>(wl_registry_bind(registry, name, interface, std::min(offered, wanted)));
 }
 
+// The output's rectangle in the layout, logical pixels; without area until it is known.
+DisplayRect rect_of(const WaylandOutput& o) { return {o.at.x, o.at.y, o.logical_w(), o.logical_h()}; }
+
 void drop(WaylandOutput& o) {
   if (o.xdg) zxdg_output_v1_destroy(o.xdg);
   if (wl_output_get_version(o.output) >= WL_OUTPUT_RELEASE_SINCE_VERSION) wl_output_release(o.output);
@@ -102,7 +105,7 @@ void WaylandDesktop::set_up() {
                                              : nullptr;
   if (missing) throw Failure(compositor + " offers no " + missing + ", which the saver needs");
   connection_->roundtrip();  // each output's description
-  if (windowed_) windows_.push_back(std::make_unique<WaylandWindow>(globals_, nullptr, next_id_++));
+  if (windowed_) windows_.push_back(std::make_unique<WaylandWindow>(globals_, nullptr, 0));
   follow_outputs();
   if (windows_.empty()) throw Failure("no output to show the ride on: " + compositor + " has none");
   const auto limit = std::chrono::steady_clock::now() + FIRST_CONFIGURE_LIMIT;
@@ -182,8 +185,13 @@ void WaylandDesktop::removed(uint32_t name) {
   std::erase_if(seats_, [&](const auto& s) { return s->global == name; });
   const auto gone = std::find_if(outputs_.begin(), outputs_.end(), [&](const auto& o) { return o->global == name; });
   if (gone == outputs_.end()) return;
-  // Its window first: a window must not outlive the output it is full screen on.
-  std::erase_if(windows_, [&](const auto& w) { return w->output == gone->get(); });
+  // Its window first: a window must not outlive the output it is full screen on. Its ride is
+  // forgotten, so that a mirrored twin still there gets a window at the next follow.
+  std::erase_if(windows_, [&](const auto& w) {
+    if (w->output != gone->get()) return false;
+    follower_.forget(w->id);
+    return true;
+  });
   drop(**gone);
   outputs_.erase(gone);
 }
@@ -195,38 +203,40 @@ void WaylandDesktop::follow_outputs() {
     windows_.front()->entered_scale = scale;
     return;
   }
-  for (const auto& o : outputs_) {
-    if (!o->described) continue;
-    const bool covered =
-        std::any_of(windows_.begin(), windows_.end(), [&](const auto& w) { return w->output == o.get(); });
-    if (!covered) windows_.push_back(std::make_unique<WaylandWindow>(globals_, o.get(), next_id_++));
+  std::vector<DisplayRect> rects;
+  for (const auto& o : outputs_)
+    if (o->described) rects.push_back(rect_of(*o));
+  const RideChange change = follower_.follow(rects);
+  for (const DisplayRide& ride : change.open) {
+    const auto on = std::find_if(outputs_.begin(), outputs_.end(),
+                                 [&](const auto& o) { return o->described && rect_of(*o) == ride.rect; });
+    windows_.push_back(std::make_unique<WaylandWindow>(globals_, on->get(), ride.id));
   }
+  std::erase_if(windows_, [&](const auto& w) {
+    return std::find(change.close.begin(), change.close.end(), w->id) != change.close.end();
+  });
 }
 
 bool WaylandDesktop::any_shown() const {
   return std::any_of(windows_.begin(), windows_.end(), [](const auto& w) { return w->shown(); });
 }
 
-void WaylandDesktop::pump() {
+void WaylandDesktop::pump(std::vector<InputEvent>& input) {
   connection_->dispatch(0);
   follow_outputs();
-}
-
-std::vector<InputEvent> WaylandDesktop::take_input() {
-  std::vector<InputEvent> events;
-  events.swap(input_);
+  input.insert(input.end(), input_.begin(), input_.end());
+  input_.clear();
   for (const auto& w : windows_)
-    if (w->close_requested) events.push_back({InputEvent::Kind::Quit});
-  return events;
+    if (w->close_requested) input.push_back({InputEvent::Kind::Quit});
 }
 
-std::vector<WaylandScreen> WaylandDesktop::screens() {
+void WaylandDesktop::screens(std::vector<RideScreen>& list) {
+  list.clear();
   std::vector<Rect> layout;
   for (const auto& o : outputs_)
     if (o->described) layout.push_back({o->at.x, o->at.y, o->logical_w(), o->logical_h()});
   const bool all_sized = std::all_of(windows_.begin(), windows_.end(), [](const auto& w) { return w->shown(); });
   const bool open = first_frames_.open(all_sized, steady_seconds());
-  std::vector<WaylandScreen> out;
   const WaylandWindow* spanning = nullptr;
   for (const auto& w : windows_) {
     if (!w->shown()) continue;
@@ -240,9 +250,8 @@ std::vector<WaylandScreen> WaylandDesktop::screens() {
     const std::vector<SDL_Surface*>& surfaces = w->next_frame(layout, open, may_draw);
     if (w->spans() && !spanning) spanning = w.get();
     for (std::size_t i = 0; i < surfaces.size(); ++i)
-      out.push_back({w->id * RIDES_PER_WINDOW + static_cast<int>(i), surfaces[i], may_draw});
+      list.push_back({w->id * RIDES_PER_WINDOW + static_cast<int>(i), surfaces[i], may_draw});
   }
-  return out;
 }
 
 void WaylandDesktop::present() {

@@ -1,13 +1,17 @@
 #pragma once
 // The saver's side of a Wayland desktop: the compositor's globals, its outputs as they come
 // and go, one full-screen window on each (or the one window of --windowed), and the input of
-// every seat. Outputs are followed as the compositor announces them, with no polling: a new
-// output has its window at the next frame, and a window goes with its output.
+// every seat: the Presenter on Wayland. Outputs are followed as the compositor announces them,
+// with no polling, through the DisplayFollower: a new output has its window at the next frame, a
+// window goes with its output, mirrored outputs share one window and an output without area
+// gets none.
 #include <memory>
 #include <vector>
 
+#include "display_follower.h"
 #include "first_frames.h"
 #include "input_event.h"
+#include "presenter.h"
 #include "wayland_connection.h"
 #include "wayland_input.h"
 #include "wayland_output.h"
@@ -15,33 +19,25 @@
 
 namespace gladewend {
 
-// One window's surface for the coming frame.
-struct WaylandScreen {
-  int id;
-  SDL_Surface* surface;
-  bool may_draw;  // false: the compositor is not asking for a frame of this window now
-};
-
-class WaylandDesktop {
+class WaylandDesktop final : public Presenter {
  public:
   // Binds the compositor's globals and opens the windows; returns once one of them can take
   // a frame. A Failure when the compositor lacks what the saver needs or has no output.
   WaylandDesktop(std::unique_ptr<WaylandConnection> connection, bool windowed);
-  ~WaylandDesktop();
+  ~WaylandDesktop() override;
   WaylandDesktop(const WaylandDesktop&) = delete;
   WaylandDesktop& operator=(const WaylandDesktop&) = delete;
 
   // Handles what the compositor has sent, without waiting: new and removed outputs, configures,
-  // frame callbacks and input.
-  void pump();
-  // The input seen since the last call, in order; a close request of any window is a Quit.
-  std::vector<InputEvent> take_input();
+  // frame callbacks and input; a close request of any window is a Quit.
+  void pump(std::vector<InputEvent>& input) override;
   // The rides of the windows that have a size, each with its surface for the coming frame (a
-  // window over several outputs has one per output). None is drawn before every window has
-  // its size, so that every output shows its first frame together.
-  std::vector<WaylandScreen> screens();
+  // window over several outputs has one per output); one whose compositor is not asking for a
+  // frame now is not to be drawn. None is drawn before every window has its size, so that
+  // every output shows its first frame together.
+  void screens(std::vector<RideScreen>& list) override;
   // Shows every frame drawn since `screens`.
-  void present();
+  void present() override;
 
  private:
   static const wl_registry_listener REGISTRY_LISTENER;
@@ -65,8 +61,8 @@ class WaylandDesktop {
   std::vector<std::unique_ptr<WaylandWindow>> windows_;
   std::vector<std::unique_ptr<WaylandInput>> seats_;
   std::vector<InputEvent> input_;
+  DisplayFollower follower_;
   FirstFrames first_frames_;
-  int next_id_ = 0;
 };
 
 }  // namespace gladewend

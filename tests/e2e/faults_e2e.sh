@@ -128,13 +128,19 @@ hostile_table=(
   truncated "cannot read plate"
 )
 
+# A run of its own for the plate that plate_$1 makes: sets the caller's dir (a folder of its own
+# holding the plate) and prog (a copy of the program in it, which finds the plate beside it).
+program_beside_plate() {
+  dir="$WORK/$1"
+  prog=$(copy_program "$dir")
+  "plate_$1" "$dir" || fail "$1: could not make the plate"
+}
+
 case_hostile_plates() {
   local i name says dir prog status seconds kb
   for ((i = 0; i < ${#hostile_table[@]}; i += 2)); do
     name=${hostile_table[i]} says=${hostile_table[i + 1]}
-    dir="$WORK/$name"
-    prog=$(copy_program "$dir")
-    "plate_$name" "$dir" || fail "$name: could not make the plate"
+    program_beside_plate "$name"
     status=0
     # In the saver, capture and hack modes alike the plate is loaded the same way; capture
     # needs no display.
@@ -173,9 +179,7 @@ case_plate_lines() {
   local i name says dir prog status
   for ((i = 0; i < ${#plate_lines_table[@]}; i += 2)); do
     name=${plate_lines_table[i]} says=${plate_lines_table[i + 1]}
-    dir="$WORK/$name"
-    prog=$(copy_program "$dir")
-    "plate_$name" "$dir" || fail "$name: could not make the plate"
+    program_beside_plate "$name"
     status=0
     "$prog" --capture "$dir/out" 64x36 1 >"$WORK/stdout" 2>"$WORK/stderr" || status=$?
     [ "$status" -eq 1 ] || fail "$name: status $status"
@@ -200,9 +204,7 @@ BUDGET_KB=$((1024 * 1024))  # peak resident memory of a plate decoded at the cap
 case_plates_within_budget() {
   local name dir prog seconds kb
   for name in "${budget_table[@]}"; do
-    dir="$WORK/$name"
-    prog=$(copy_program "$dir")
-    "plate_$name" "$dir" || fail "$name: could not make the plate"
+    program_beside_plate "$name"
     # Two frames: what is measured is the plate's decoding, not the drawing from a huge plate.
     timeout -s KILL 120 /usr/bin/time -f '%e %M' -o "$WORK/time" "$prog" --capture "$dir/out" 64x36 0.04 \
       >"$WORK/stdout" 2>"$WORK/stderr" || fail "$name: status $?: $(cat "$WORK/stderr")"

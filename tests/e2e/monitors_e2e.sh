@@ -155,6 +155,21 @@ case_output_moved() {
   expect_exit 0 30
 }
 
+# A monitor that comes to mirror the other (the same rectangle twice) shares that one's ride:
+# its own window goes; when it is moved apart again it gets a ride of its own back.
+case_mirrored() {
+  start_saver
+  xrandr --addmode DUMMY1 gw1920x1080 2>/dev/null
+  xrandr --output DUMMY1 --mode gw1920x1080 --same-as DUMMY0 || fail "xrandr could not mirror DUMMY0"
+  expect_windows "0,0 1920x1080"
+  wait_rides "$WORK/mirrored.png" "$LEFT"
+  xorg_dummy_layout 1920x1080 1280x720 || fail "xrandr could not move DUMMY1 apart again"
+  expect_windows "$BOTH"
+  wait_rides "$WORK/apart.png" "$LEFT" "$RIGHT"
+  xdotool key q
+  expect_exit 0 30
+}
+
 # Waits up to 30 s for the keyboard focus to be on a window of the saver.
 expect_keyboard_ours() {
   local focus

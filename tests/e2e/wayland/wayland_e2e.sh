@@ -158,6 +158,19 @@ case_output_created() {
   expect_quiet_end
 }
 
+# Two outputs with the same rectangle (the second one laid over the first) share one ride: one
+# window of ours, which the compositor shows on both.
+case_mirrored_outputs() {
+  start_sway
+  swaymsg output HEADLESS-2 mode 1920x1080 pos 0 0 >/dev/null || fail "sway could not lay HEADLESS-2 over HEADLESS-1"
+  start_saver
+  keep_shot "$WORK/HEADLESS-2.png" wayland_mirrored.png
+  swaymsg -t get_tree -r | jq -r '.. | objects | select(.app_id? == "gladewend") | "\(.rect.x),\(.rect.y) \(.rect.width)x\(.rect.height)"' >"$WORK/windows"
+  [ "$(cat "$WORK/windows")" = "0,0 1920x1080" ] || fail "the saver's windows are: $(tr '\n' ';' <"$WORK/windows")"
+  wtype -s 600 -k space
+  expect_quiet_end
+}
+
 # An output of scale 2 gets frames at its real pixel size, which the compositor shows as they
 # are: the protocol log shows the frames' size and the scale the surface is given.
 case_scale_2() {

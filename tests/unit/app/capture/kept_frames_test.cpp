@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "named_cases.h"
+#include "text_cases.h"
+
 namespace gladewend {
 namespace {
 
@@ -13,8 +16,6 @@ struct ShotCase {
   double seconds;
   std::vector<std::pair<std::int64_t, std::string>> written;  // in frame order
 };
-
-void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.name; }
 
 // The frames a run actually reaches, in the order it reaches them.
 std::vector<std::pair<std::int64_t, std::string>> reached(double seconds) {
@@ -25,29 +26,26 @@ std::vector<std::pair<std::int64_t, std::string>> reached(double seconds) {
   return out;
 }
 
-class CheckFrames : public ::testing::TestWithParam<ShotCase> {};
+NAMED_TABLE(CheckFrames, ShotCase);
 
 TEST_P(CheckFrames, WritesTheReachedFramesInOrder) { EXPECT_EQ(reached(GetParam().seconds), GetParam().written); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CheckFrames,
-    ::testing::Values(
-        ShotCase{"default", 14, {{150, "frame_2.5s.png"}, {300, "frame_5.0s.png"}, {330, "frame_5.5s.png"}, {570, "frame_9.5s.png"}, {838, "frame_end.png"}}},
-        ShotCase{"three_seconds", 3, {{150, "frame_2.5s.png"}, {178, "frame_end.png"}}},
-        ShotCase{"seven_seconds", 7, {{150, "frame_2.5s.png"}, {300, "frame_5.0s.png"}, {330, "frame_5.5s.png"}, {418, "frame_end.png"}}},
-        ShotCase{"end_takes_2_5", 2.54, {{150, "frame_end.png"}}},
-        ShotCase{"end_takes_5_0", 5.04, {{150, "frame_2.5s.png"}, {300, "frame_end.png"}}},
-        ShotCase{"end_takes_5_5", 5.54, {{150, "frame_2.5s.png"}, {300, "frame_5.0s.png"}, {330, "frame_end.png"}}},
-        ShotCase{"end_takes_9_5", 9.54, {{150, "frame_2.5s.png"}, {300, "frame_5.0s.png"}, {330, "frame_5.5s.png"}, {570, "frame_end.png"}}},
-        ShotCase{"just_short_of_2_5", 2.5, {{148, "frame_end.png"}}},
-        ShotCase{"zero", 0, {}},
-        ShotCase{"negative", -3, {}},
-        ShotCase{"below_one_frame", 1.0 / 61, {}},
-        ShotCase{"one_frame", 1.0 / 60, {}},
-        ShotCase{"almost_two_frames", 1.99 / 60, {}},
-        ShotCase{"two_frames", 2.0 / 60, {{0, "frame_end.png"}}},
-        ShotCase{"almost_three_frames", 2.99 / 60, {{0, "frame_end.png"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+NAMED_CASES(CheckFrames, ShotCase,
+    {"default", 14, {{150, "frame_2.5s.png"}, {300, "frame_5.0s.png"}, {330, "frame_5.5s.png"}, {570, "frame_9.5s.png"}, {838, "frame_end.png"}}},
+    {"three_seconds", 3, {{150, "frame_2.5s.png"}, {178, "frame_end.png"}}},
+    {"seven_seconds", 7, {{150, "frame_2.5s.png"}, {300, "frame_5.0s.png"}, {330, "frame_5.5s.png"}, {418, "frame_end.png"}}},
+    {"end_takes_2_5", 2.54, {{150, "frame_end.png"}}},
+    {"end_takes_5_0", 5.04, {{150, "frame_2.5s.png"}, {300, "frame_end.png"}}},
+    {"end_takes_5_5", 5.54, {{150, "frame_2.5s.png"}, {300, "frame_5.0s.png"}, {330, "frame_end.png"}}},
+    {"end_takes_9_5", 9.54, {{150, "frame_2.5s.png"}, {300, "frame_5.0s.png"}, {330, "frame_5.5s.png"}, {570, "frame_end.png"}}},
+    {"just_short_of_2_5", 2.5, {{148, "frame_end.png"}}},
+    {"zero", 0, {}},
+    {"negative", -3, {}},
+    {"below_one_frame", 1.0 / 61, {}},
+    {"one_frame", 1.0 / 60, {}},
+    {"almost_two_frames", 1.99 / 60, {}},
+    {"two_frames", 2.0 / 60, {{0, "frame_end.png"}}},
+    {"almost_three_frames", 2.99 / 60, {{0, "frame_end.png"}}});
 
 // The frames a run with a range writes, in the order it reaches them.
 std::vector<std::pair<std::int64_t, std::string>> reached(double seconds, FrameRange range) {
@@ -66,52 +64,29 @@ struct RangeCase {
   std::vector<std::pair<std::int64_t, std::string>> written;  // in frame order
 };
 
-void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
-
-class RangeFrames : public ::testing::TestWithParam<RangeCase> {};
+NAMED_TABLE(RangeFrames, RangeCase);
 
 TEST_P(RangeFrames, WriteEveryReachedFrameOfTheRangeAndNoCheckFrame) {
   EXPECT_EQ(reached(GetParam().seconds, GetParam().range), GetParam().written);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RangeFrames,
-    ::testing::Values(
-        RangeCase{"inside_the_run", 3, {148, 151}, {{148, "frame_000148.png"}, {149, "frame_000149.png"}, {150, "frame_000150.png"}, {151, "frame_000151.png"}}},
-        RangeCase{"one_frame", 3, {0, 0}, {{0, "frame_000000.png"}}},
-        RangeCase{"to_the_last_frame", 3, {178, 179}, {{178, "frame_000178.png"}, {179, "frame_000179.png"}}},
-        RangeCase{"past_the_end", 3, {179, 5000}, {{179, "frame_000179.png"}}},
-        RangeCase{"after_the_run", 3, {180, 200}, {}},
-        RangeCase{"nothing_rendered", 0, {0, 10}, {}},
-        RangeCase{"one_frame_run", 1.0 / 60, {0, 10}, {{0, "frame_000000.png"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+NAMED_CASES(RangeFrames, RangeCase,
+    {"inside_the_run", 3, {148, 151}, {{148, "frame_000148.png"}, {149, "frame_000149.png"}, {150, "frame_000150.png"}, {151, "frame_000151.png"}}},
+    {"one_frame", 3, {0, 0}, {{0, "frame_000000.png"}}},
+    {"to_the_last_frame", 3, {178, 179}, {{178, "frame_000178.png"}, {179, "frame_000179.png"}}},
+    {"past_the_end", 3, {179, 5000}, {{179, "frame_000179.png"}}},
+    {"after_the_run", 3, {180, 200}, {}},
+    {"nothing_rendered", 0, {0, 10}, {}},
+    {"one_frame_run", 1.0 / 60, {0, 10}, {{0, "frame_000000.png"}}});
 
-struct RangeText {
-  const char* text;
-  std::optional<FrameRange> range;
-};
-
-TEST(RangeFrames, ParseOnlyTwoFrameNumbersInOrder) {
-  const RangeText cases[] = {
-      {"0-0", FrameRange{0, 0}},
-      {"2280-2879", FrameRange{2280, 2879}},
-      {"007-10", FrameRange{7, 10}},
-      {"9223372036854775806-9223372036854775807", FrameRange{9223372036854775806, 9223372036854775807}},
-      {"10-9", std::nullopt},
-      {"9223372036854775808-9223372036854775809", std::nullopt},
-      {"5", std::nullopt},
-      {"-5", std::nullopt},
-      {"5-", std::nullopt},
-      {"1-2-3", std::nullopt},
-      {"+1-2", std::nullopt},
-      {"1 -2", std::nullopt},
-      {"1.5-2", std::nullopt},
-      {"1e2-300", std::nullopt},
-      {"\xd9\xa3-4", std::nullopt},
-      {"", std::nullopt},
-  };
-  for (const RangeText& c : cases) EXPECT_EQ(parse_frame_range(c.text), c.range) << "'" << c.text << "'";
-}
+TEXT_TABLE(ParseFrameRange, TakesOnlyTwoFrameNumbersInOrder, FrameRange, parse_frame_range,
+           {"0-0", FrameRange{0, 0}}, {"2280-2879", FrameRange{2280, 2879}},
+           {"007-10", FrameRange{7, 10}}, {"9223372036854775806-9223372036854775807", FrameRange{9223372036854775806, 9223372036854775807}},
+           // refused: out of order, past the range of int64_t, not two numbers, or not plain digits
+           {"10-9", std::nullopt}, {"9223372036854775808-9223372036854775809", std::nullopt}, {"5", std::nullopt},
+           {"-5", std::nullopt}, {"5-", std::nullopt}, {"1-2-3", std::nullopt}, {"+1-2", std::nullopt},
+           {"1 -2", std::nullopt}, {"1.5-2", std::nullopt}, {"1e2-300", std::nullopt}, {"\xd9\xa3-4", std::nullopt},
+           {"", std::nullopt});
 
 TEST(RangeFrames, NamesCarryTheFrameNumberInAtLeastSixDigits) {
   EXPECT_EQ(range_frame_name(0), "frame_000000.png");

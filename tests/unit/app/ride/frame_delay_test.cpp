@@ -5,31 +5,22 @@
 #include <optional>
 #include <string>
 
+#include "text_cases.h"
+
 namespace gladewend {
 namespace {
 
-struct DelayCase {
-  std::string text;
-  std::optional<std::int64_t> delay_us;
-};
-void PrintTo(const DelayCase& c, std::ostream* os) { *os << "'" << c.text << "'"; }
-
-class ParseDelay : public ::testing::TestWithParam<DelayCase> {};
-
-TEST_P(ParseDelay, TakesWholeNumbersClampedToTheRange) { EXPECT_EQ(parse_delay(GetParam().text), GetParam().delay_us); }
-
-INSTANTIATE_TEST_SUITE_P(
-    Values, ParseDelay,
-    ::testing::Values(DelayCase{"66666", 66666}, DelayCase{"+100000", 100000}, DelayCase{"33333", 33333},
-                      DelayCase{"250000", 250000},
-                      // Faster than the program's own pace, or slower than 4 frames a second: clamped.
-                      DelayCase{"0", 33333}, DelayCase{"10000", 33333}, DelayCase{"-5", 33333},
-                      DelayCase{"-99999999999999999999999", 33333}, DelayCase{"250001", 250000},
-                      DelayCase{"99999999999999999999999999", 250000},
-                      // Not a whole number: none, and the caller keeps the default.
-                      DelayCase{"", std::nullopt}, DelayCase{"-", std::nullopt}, DelayCase{"fast", std::nullopt},
-                      DelayCase{"66666us", std::nullopt}, DelayCase{"6.5e4", std::nullopt},
-                      DelayCase{" 66666", std::nullopt}, DelayCase{"0x10000", std::nullopt}));
+TEXT_TABLE(ParseDelay, TakesWholeNumbersClampedToTheRange, std::int64_t, parse_delay,
+           {"66666", 66666}, {"+100000", 100000}, {"33333", 33333},
+           {"250000", 250000},
+           // Faster than the program's own pace, or slower than 4 frames a second: clamped.
+           {"0", 33333}, {"10000", 33333}, {"-5", 33333},
+           {"-99999999999999999999999", 33333}, {"250001", 250000},
+           {"99999999999999999999999999", 250000},
+           // Not a whole number: none, and the caller keeps the default.
+           {"", std::nullopt}, {"-", std::nullopt}, {"fast", std::nullopt},
+           {"66666us", std::nullopt}, {"6.5e4", std::nullopt},
+           {" 66666", std::nullopt}, {"0x10000", std::nullopt});
 
 TEST(FrameDelay, DefaultIsTheProgramsOwnPace) {
   EXPECT_EQ(DEFAULT_DELAY_US, 1000000 / FPS);

@@ -45,24 +45,26 @@ SaverWindows::SaverWindows(bool windowed) : windowed_(windowed) {
   if (windowed) {
     const DisplayRect& r = WINDOWED;
     setenv("SDL_VIDEO_WINDOW_POS", (std::to_string(r.x) + "," + std::to_string(r.y)).c_str(), 1);
-    shown_.push_back({next_id_++, r, checked(SDL_CreateWindow(identity::CAPTION, r.x, r.y, r.w, r.h, 0))});
+    shown_.push_back({0, checked(SDL_CreateWindow(identity::CAPTION, r.x, r.y, r.w, r.h, 0))});
     return;
   }
   std::vector<DisplayRect> displays = desktop_.now();
   if (displays.empty()) displays = sdl_displays();
   const bool managed = desktop_.window_manager();
-  for (const DisplayRect& d : follow_layout({}, displays).open)
-    shown_.push_back({next_id_++, d, checked(window_on(d, managed))});
+  for (const DisplayRide& d : follower_.follow(displays).open)
+    shown_.push_back({d.id, checked(window_on(d.rect, managed))});
   if (shown_.empty()) sdl_failure("cannot read the desktop's displays");
   next_check_ = SDL_GetTicks64() + DISPLAY_POLL_MS;
 }
 
-void SaverWindows::open(const DisplayRect& rect) {
+void SaverWindows::open(const DisplayRide& ride) {
   // A window that cannot be opened now is tried again at the next look at the displays; the
   // other monitors ride on meanwhile.
-  if (SDL_Window* window = window_on(rect, desktop_.window_manager())) {
+  if (SDL_Window* window = window_on(ride.rect, desktop_.window_manager())) {
     SDL_SetWindowTitle(window, identity::CAPTION);
-    shown_.push_back({next_id_++, rect, WindowPtr(window)});
+    shown_.push_back({ride.id, WindowPtr(window)});
+  } else {
+    follower_.forget(ride.id);
   }
 }
 
@@ -109,13 +111,11 @@ void SaverWindows::follow_displays() {
   if (windowed_ || (!check_now_ && now < next_check_)) return;
   check_now_ = false;
   next_check_ = now + DISPLAY_POLL_MS;
-  std::vector<DisplayRect> rects;
-  for (const Shown& s : shown_) rects.push_back(s.rect);
-  const LayoutChange change = follow_layout(rects, desktop_.now());
+  const RideChange change = follower_.follow(desktop_.now());
   // New displays first: the desktop is never left without a window of ours in between.
-  for (const DisplayRect& d : change.open) open(d);
+  for (const DisplayRide& d : change.open) open(d);
   std::erase_if(shown_, [&](const Shown& s) {
-    return std::find(change.close.begin(), change.close.end(), s.rect) != change.close.end();
+    return std::find(change.close.begin(), change.close.end(), s.id) != change.close.end();
   });
   if (change.close.empty() || shown_.empty()) return;
   // The window that had the keyboard may be the one gone, and with no window manager nobody

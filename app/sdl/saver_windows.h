@@ -1,15 +1,16 @@
 #pragma once
-// The saver's windows: one borderless full-screen window on every display of the desktop, each
-// showing its own ride, following displays that come and go; or the one window of --windowed.
+// The saver's SDL windows: one borderless full-screen window on every display of the desktop,
+// each showing its own ride, following displays that come and go through the DisplayFollower;
+// or the one window of --windowed.
 #include <SDL.h>
 
 #include <optional>
 #include <vector>
 
 #include "desktop_displays.h"
-#include "display_layout.h"
-#include "dismissal.h"
-#include "ride_loop.h"
+#include "display_follower.h"
+#include "input_event.h"
+#include "ride_screen.h"
 #include "sdl_session.h"
 
 namespace gladewend {
@@ -41,18 +42,17 @@ class SaverWindows {
  private:
   struct Shown {
     int id;  // the ride's id, which its scene is kept under
-    DisplayRect rect;
     WindowPtr window;
   };
 
   bool windowed_;
   DesktopDisplays desktop_;
+  DisplayFollower follower_;
   std::vector<Shown> shown_;
-  int next_id_ = 0;
   Uint64 next_check_ = 0;  // SDL ticks, ms
   bool check_now_ = false;
 
-  void open(const DisplayRect& rect);  // during the run
+  void open(const DisplayRide& ride);  // during the run
 };
 
 }  // namespace gladewend

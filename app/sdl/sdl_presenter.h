@@ -1,0 +1,42 @@
+#pragma once
+// The presenter over SDL's windows (on X11, or on a display SDL reaches by a driver the user
+// names): SDL started for the saver, a window on every display, SDL's events turned into the
+// saver's input, and on X the dark watch with SDL's own wait while nothing can be seen.
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dark_watch.h"
+#include "presenter.h"
+#include "saver_windows.h"
+#include "sdl_session.h"
+
+namespace gladewend {
+
+class SdlPresenter final : public Presenter {
+ public:
+  // Starts SDL's video system, with `unreached` the displays tried before it (phrases: why
+  // each could not be reached), and opens the windows, black until the first frame. A Failure
+  // with one line when SDL finds no display that shows anything.
+  SdlPresenter(bool windowed, std::vector<std::string> unreached);
+
+  void screens(std::vector<RideScreen>& list) override;
+  void pump(std::vector<InputEvent>& input) override;
+  void present() override;
+  bool dark() override;
+  // Sleeps in SDL's wait on the display connection, which input ends at once.
+  void idle(int ms) override;
+
+ private:
+  void take(const SDL_Event& e, std::vector<InputEvent>& input);
+
+  SdlSession session_;  // first in, last out: the windows need SDL's video system
+  std::optional<SaverWindows> windows_;
+  std::unique_ptr<DarkWatch> darkness_;  // on X only; elsewhere the ride is always drawn
+  std::optional<SDL_Event> waited_;      // an event the dark wait took from the queue
+};
+
+}  // namespace gladewend
