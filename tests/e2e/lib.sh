@@ -113,6 +113,38 @@ shot_shows_ride() {
     { WHY="$2 is brightest at ($bx, $by) of its size, not near its top centre"; return 1; }
 }
 
+# Screenshots each output named after $1 with `$1 OUTPUT FILE` into $WORK/OUTPUT.png until all
+# show the ride; fails after 60 s. The first pictures of a headless compositor may be blank.
+wait_rides_with() {
+  local shoot=$1 output ok
+  shift
+  for _ in $(seq 120); do
+    kill -0 "$APP_PID" 2>/dev/null || fail "the saver ended"
+    ok=1
+    for output in "$@"; do
+      $shoot "$output" "$WORK/$output.png" >"$WORK/shot.err" 2>&1 || { WHY="screenshot: $(cat "$WORK/shot.err")"; ok=0; break; }
+      shot_shows_ride "$WORK/$output.png" "$output" || { ok=0; break; }
+    done
+    [ $ok = 1 ] && return
+    sleep 0.5
+  done
+  fail "$WHY"
+}
+
+# The sizes of every frame the saver made, "WxH" once each, from its protocol log.
+frame_sizes() {
+  grep -o 'create_buffer(new id wl_buffer@[0-9]*, [0-9]*, [0-9]*, [0-9]*, ' "$WORK/stderr" |
+    awk -F', ' '{ print $3 "x" $4 }' | sort -u | tr '\n' ' ' | sed 's/ $//'
+}
+
+# The output's screenshot $1 and every frame the saver made are $2 ("WxH") pixels.
+expect_frames_of() {
+  local w h
+  read -r w h _ < <("$PNGSTAT" "$1")
+  [ "${w}x$h" = "$2" ] || fail "the output's picture is ${w}x$h"
+  [ "$(frame_sizes)" = "$2" ] || fail "frames of $(frame_sizes), not only $2"
+}
+
 # Keeps a screenshot or log $1 as $2 among the run's shots (SHOTS_DIR), when there is one.
 keep_shot() {
   [ -n "${SHOTS_DIR:-}" ] && mkdir -p "$SHOTS_DIR" && cp "$1" "$SHOTS_DIR/$2"

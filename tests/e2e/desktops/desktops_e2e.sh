@@ -96,32 +96,8 @@ start_saver_logged() {
   APP_PID=$!
 }
 
-# Takes pictures with "$1 OUTPUT FILE" of each output named until every one shows the ride;
-# fails after 60 s. The first pictures of a headless compositor may be blank.
-wait_rides_with() {
-  local shoot=$1 output ok
-  shift
-  for _ in $(seq 120); do
-    kill -0 "$APP_PID" 2>/dev/null || fail "the saver ended"
-    ok=1
-    for output in "$@"; do
-      $shoot "$output" "$WORK/$output.png" >"$WORK/shot.err" 2>&1 || { WHY="screenshot: $(cat "$WORK/shot.err")"; ok=0; break; }
-      shot_shows_ride "$WORK/$output.png" "$output" || { ok=0; break; }
-    done
-    [ $ok = 1 ] && return
-    sleep 0.5
-  done
-  fail "$WHY"
-}
-
 kwin_shot() { "${AS_USER[@]}" python3 "$HERE/kwin_shot.py" "$1" "$WORK/shot.png" && cp "$WORK/shot.png" "$2"; }
 grim_shot() { "${AS_USER[@]}" grim -o "$1" "$WORK/shot.png" && cp "$WORK/shot.png" "$2"; }
-
-# The sizes of every frame the saver made, "WxH" once each, from its protocol log.
-frame_sizes() {
-  grep -o 'create_buffer(new id wl_buffer@[0-9]*, [0-9]*, [0-9]*, [0-9]*, ' "$WORK/stderr" |
-    awk -F', ' '{ print $3 "x" $4 }' | sort -u | tr '\n' ' ' | sed 's/ $//'
-}
 
 # Whether the last column of picture $1 is black all the way down (five samples).
 black_last_column() {
@@ -195,17 +171,21 @@ case_kwin_idle_inhibitor() {
   release_and_expect_ride
 }
 
+# The saver, its protocol logged, on KWin's one output of logical size $1 x $2 at scale $3, until
+# the output shows the ride; its screenshot is kept as $4.
+kwin_ride_at() {
+  start_kwin "$1" "$2" "$3"
+  start_saver_logged
+  wait_rides_with kwin_shot Virtual-0
+  keep_shot "$WORK/Virtual-0.png" "$4"
+}
+
 # At a fractional scale the frames have exactly the output's real pixels, shown at its logical
 # size through a viewport: 1280 x 720 at 1.5 is a mode of 1920 x 1080 (KWin says scale 2 on
 # wl_output, which made frames of 2560 x 1440).
 case_kwin_fractional_scale() {
-  start_kwin 1280 720 1.5
-  start_saver_logged
-  wait_rides_with kwin_shot Virtual-0
-  keep_shot "$WORK/Virtual-0.png" kwin_scale_1_5.png
-  read -r w h _ < <("$PNGSTAT" "$WORK/Virtual-0.png")
-  [ "$w $h" = "1920 1080" ] || fail "the output's picture is ${w}x$h"
-  [ "$(frame_sizes)" = 1920x1080 ] || fail "frames of $(frame_sizes), not only 1920x1080"
+  kwin_ride_at 1280 720 1.5 kwin_scale_1_5.png
+  expect_frames_of "$WORK/Virtual-0.png" 1920x1080
   grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@' "$WORK/stderr" || fail "no frame was attached"
   grep -q 'wp_viewport@[0-9]*\.set_destination(1280, 720)' "$WORK/stderr" || fail "the viewport is not 1280x720"
   grep -q 'set_buffer_scale([02-9]' "$WORK/stderr" && fail "the surface was given a scale other than 1"
@@ -215,13 +195,8 @@ case_kwin_fractional_scale() {
 
 # An odd integer scale: 427 x 240 at 3 is a mode of 1281 x 720, every real pixel of it the ride's.
 case_kwin_odd_scale() {
-  start_kwin 427 240 3
-  start_saver_logged
-  wait_rides_with kwin_shot Virtual-0
-  keep_shot "$WORK/Virtual-0.png" kwin_scale_3.png
-  read -r w h _ < <("$PNGSTAT" "$WORK/Virtual-0.png")
-  [ "$w $h" = "1281 720" ] || fail "the output's picture is ${w}x$h"
-  [ "$(frame_sizes)" = 1281x720 ] || fail "frames of $(frame_sizes), not only 1281x720"
+  kwin_ride_at 427 240 3 kwin_scale_3.png
+  expect_frames_of "$WORK/Virtual-0.png" 1281x720
   black_last_column "$WORK/Virtual-0.png" && fail "the output's last column is black"
   kwin_key
   expect_exit 0 30

@@ -40,21 +40,10 @@ pointer() {
 # The pointer to (X, Y) of the layout.
 pointer_to() { pointer abs "$1" "$2" $LAYOUT_W $LAYOUT_H; }
 
-# Screenshots each output named until all show the ride; fails after 30 s.
-wait_rides() {
-  local output ok
-  for _ in $(seq 60); do
-    kill -0 "$APP_PID" 2>/dev/null || fail "the saver ended"
-    ok=1
-    for output in "$@"; do
-      grim -o "$output" "$WORK/$output.png" 2>"$WORK/grim.err" || { WHY="grim: $(cat "$WORK/grim.err")"; ok=0; break; }
-      shot_shows_ride "$WORK/$output.png" "$output" || { ok=0; break; }
-    done
-    [ $ok = 1 ] && return
-    sleep 0.5
-  done
-  fail "$WHY"
-}
+grim_shot() { grim -o "$1" "$2"; }
+
+# Screenshots each output named until all show the ride.
+wait_rides() { wait_rides_with grim_shot "$@"; }
 
 start_saver() {
   start_app "$GLADEWEND"
@@ -171,41 +160,32 @@ case_mirrored_outputs() {
   expect_quiet_end
 }
 
+# The saver, its protocol logged, on sway's one output at scale $1, until the output shows the
+# ride; its screenshot is kept as $2.
+sway_ride_at() {
+  start_sway 1
+  swaymsg output HEADLESS-1 scale "$1" >/dev/null || fail "sway could not scale HEADLESS-1"
+  WAYLAND_DEBUG=client start_app "$GLADEWEND"
+  wait_rides HEADLESS-1
+  keep_shot "$WORK/HEADLESS-1.png" "$2"
+}
+
 # An output of scale 2 gets frames at its real pixel size, which the compositor shows as they
 # are: the protocol log shows the frames' size and the scale the surface is given.
 case_scale_2() {
-  start_sway 1
-  swaymsg output HEADLESS-1 scale 2 >/dev/null || fail "sway could not scale HEADLESS-1"
-  WAYLAND_DEBUG=client start_app "$GLADEWEND"
-  wait_rides HEADLESS-1
-  keep_shot "$WORK/HEADLESS-1.png" wayland_scale_2.png
-  read -r w h _ < <("$PNGSTAT" "$WORK/HEADLESS-1.png")
-  [ "$w $h" = "1920 1080" ] || fail "the output's picture is ${w}x$h"
+  sway_ride_at 2 wayland_scale_2.png
+  expect_frames_of "$WORK/HEADLESS-1.png" 1920x1080
   grep -q 'wl_surface@[0-9]*\.set_buffer_scale(2)' "$WORK/stderr" || fail "the surface was not given scale 2"
-  grep -q 'create_buffer(new id wl_buffer@[0-9]*, [0-9]*, 1920, 1080, ' "$WORK/stderr" ||
-    fail "no frame of 1920x1080: $(grep -o 'create_buffer([^)]*)' "$WORK/stderr" | head -n 2)"
   wtype -s 600 -k space
   expect_exit 0 30
-}
-
-# The sizes of every frame the saver made, "WxH" once each, from its protocol log.
-frame_sizes() {
-  grep -o 'create_buffer(new id wl_buffer@[0-9]*, [0-9]*, [0-9]*, [0-9]*, ' "$WORK/stderr" |
-    awk -F', ' '{ print $3 "x" $4 }' | sort -u | tr '\n' ' ' | sed 's/ $//'
 }
 
 # An output of scale 1.5, which sway announces as scale 2 on wl_output: frames of its real
 # 1920 x 1080 pixels, shown at its logical 1280 x 720 through a viewport (2560 x 1440 before,
 # which sway scaled down).
 case_scale_1_5() {
-  start_sway 1
-  swaymsg output HEADLESS-1 scale 1.5 >/dev/null || fail "sway could not scale HEADLESS-1"
-  WAYLAND_DEBUG=client start_app "$GLADEWEND"
-  wait_rides HEADLESS-1
-  keep_shot "$WORK/HEADLESS-1.png" wayland_scale_1_5.png
-  read -r w h _ < <("$PNGSTAT" "$WORK/HEADLESS-1.png")
-  [ "$w $h" = "1920 1080" ] || fail "the output's picture is ${w}x$h"
-  [ "$(frame_sizes)" = 1920x1080 ] || fail "frames of $(frame_sizes), not only 1920x1080"
+  sway_ride_at 1.5 wayland_scale_1_5.png
+  expect_frames_of "$WORK/HEADLESS-1.png" 1920x1080
   grep -q 'wp_viewport@[0-9]*\.set_destination(1280, 720)' "$WORK/stderr" || fail "the viewport is not 1280x720"
   wtype -s 600 -k space
   expect_exit 0 30

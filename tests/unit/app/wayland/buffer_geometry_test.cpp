@@ -77,38 +77,22 @@ TEST_P(RidePlaces, OneRidePerOutputInsideTheWindow) {
   EXPECT_EQ(ride_places(GetParam().window, GetParam().pixels, GetParam().outputs), GetParam().want);
 }
 
+// Two 1280 x 720 outputs side by side, as a kiosk compositor with two outputs lays them.
+constexpr Rect LEFT{0, 0, 1280, 720}, RIGHT{1280, 0, 1280, 720};
+
 INSTANTIATE_TEST_SUITE_P(
     Table, RidePlaces,
     ::testing::Values(
-        PlacesCase{"one_output", HD, HD, {{0, 0, 1280, 720}}, {{0, 0, 1280, 720}}},
+        PlacesCase{"one_output", HD, HD, {LEFT}, {LEFT}},
         PlacesCase{"own_output_of_two", FHD, FHD, {{0, 0, 1920, 1080}, {1920, 0, 1280, 720}}, {{0, 0, 1920, 1080}}},
-        PlacesCase{"kiosk_side_by_side",
-                   {2560, 720},
-                   {2560, 720},
-                   {{0, 0, 1280, 720}, {1280, 0, 1280, 720}},
-                   {{0, 0, 1280, 720}, {1280, 0, 1280, 720}}},
-        PlacesCase{"kiosk_layout_not_at_origin_uneven",
-                   {5120, 1080},
-                   {5120, 1080},
-                   {{1920, 100, 1280, 720}, {-1920, 0, 1920, 1080}},
-                   {{3840, 100, 1280, 720}, {0, 0, 1920, 1080}}},
-        PlacesCase{"kiosk_at_scale_2",
-                   {2560, 720},
-                   {5120, 1440},
-                   {{0, 0, 1280, 720}, {1280, 0, 1280, 720}},
-                   {{0, 0, 2560, 1440}, {2560, 0, 2560, 1440}}},
-        PlacesCase{"kiosk_stacked",
-                   {1280, 1440},
-                   {1280, 1440},
-                   {{0, 720, 1280, 720}, {0, 0, 1280, 720}},
-                   {{0, 720, 1280, 720}, {0, 0, 1280, 720}}},
-        PlacesCase{"mirrored_outputs", HD, HD, {{0, 0, 1280, 720}, {0, 0, 1280, 720}}, {{0, 0, 1280, 720}}},
-        PlacesCase{"switched_off_output_ignored",
-                   HD,
-                   HD,
-                   {{0, 0, 1280, 720}, {1280, 0, 0, 0}},
-                   {{0, 0, 1280, 720}}},
-        PlacesCase{"not_yet_sized_window", {0, 0}, HD, {{0, 0, 1280, 720}, {1280, 0, 1280, 720}}, {{0, 0, 1280, 720}}},
+        PlacesCase{"kiosk_side_by_side", {2560, 720}, {2560, 720}, {LEFT, RIGHT}, {LEFT, RIGHT}},
+        PlacesCase{"kiosk_layout_not_at_origin_uneven", {5120, 1080}, {5120, 1080},
+                   {{1920, 100, 1280, 720}, {-1920, 0, 1920, 1080}}, {{3840, 100, 1280, 720}, {0, 0, 1920, 1080}}},
+        PlacesCase{"kiosk_at_scale_2", {2560, 720}, {5120, 1440}, {LEFT, RIGHT}, {{0, 0, 2560, 1440}, {2560, 0, 2560, 1440}}},
+        PlacesCase{"kiosk_stacked", {1280, 1440}, {1280, 1440}, {{0, 720, 1280, 720}, LEFT}, {{0, 720, 1280, 720}, LEFT}},
+        PlacesCase{"mirrored_outputs", HD, HD, {LEFT, LEFT}, {LEFT}},
+        PlacesCase{"switched_off_output_ignored", HD, HD, {LEFT, {1280, 0, 0, 0}}, {LEFT}},
+        PlacesCase{"not_yet_sized_window", {0, 0}, HD, {LEFT, RIGHT}, {LEFT}},
         PlacesCase{"no_outputs", {1100, 640}, {1100, 640}, {}, {{0, 0, 1100, 640}}}));
 
 }  // namespace
