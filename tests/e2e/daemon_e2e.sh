@@ -132,7 +132,15 @@ expect_installed_program() {
 gladewend_lines() {
   awk -F '\t' '$1 == "gladewend" ||
                 ($1 == "?" && $3 !~ /^(xscreensaver|mate-screensaver)[-a-z]*(\[[0-9]+\])?: /)' "$1"
-  awk -F '\t' '$1 != "gladewend"' "$1" | grep -aiE 'gladewend.*(abnormal|signal|status [1-9]|code [1-9]|killed|crash)'
+  # XScreenSaver's verbose log calls a hack that it has just killed "exited abnormally with
+  # status 0" when it reaps it before its own exit: Gladewend ending as asked, not badly.
+  awk -F '\t' '$1 != "gladewend" {
+      if (match($3, /killing pid [0-9]+ \(gladewend\)/)) { split(substr($3, RSTART), w, " "); killed[w[3]] = 1 }
+      if (match($3, /child pid [0-9]+ \(gladewend\) exited abnormally with status 0$/)) {
+        split(substr($3, RSTART), w, " ")
+        if (w[3] in killed) next
+      }
+      print }' "$1" | grep -aiE 'gladewend.*(abnormal|signal|status [1-9]|code [1-9]|killed|crash)'
 }
 
 expect_clean_log() {
