@@ -113,23 +113,33 @@ shot_shows_ride() {
     { WHY="$2 is brightest at ($bx, $by) of its size, not near its top centre"; return 1; }
 }
 
-# Screenshots each output named after $1 with `$1 OUTPUT FILE` into $WORK/OUTPUT.png until all
-# show the ride; fails after 60 s. The first pictures of a headless compositor may be blank.
-wait_rides_with() {
-  local shoot=$1 output ok
+# Tries `$2...` every half second, up to $1 times, until it succeeds, while the program runs;
+# then fails with the WHY of the last try. A new window's first frames may take a moment on a
+# loaded machine, and the first pictures of a headless compositor may be blank.
+retry_shots() {
+  local tries=$1
   shift
-  for _ in $(seq 120); do
+  for _ in $(seq "$tries"); do
     kill -0 "$APP_PID" 2>/dev/null || fail "the saver ended"
-    ok=1
-    for output in "$@"; do
-      $shoot "$output" "$WORK/$output.png" >"$WORK/shot.err" 2>&1 || { WHY="screenshot: $(cat "$WORK/shot.err")"; ok=0; break; }
-      shot_shows_ride "$WORK/$output.png" "$output" || { ok=0; break; }
-    done
-    [ $ok = 1 ] && return
+    "$@" && return
     sleep 0.5
   done
   fail "$WHY"
 }
+
+# Whether each output named after $1 shows the ride, its picture taken with `$1 OUTPUT FILE`
+# into $WORK/OUTPUT.png. Sets WHY when not.
+outputs_show_ride() {
+  local shoot=$1 output
+  shift
+  for output in "$@"; do
+    $shoot "$output" "$WORK/$output.png" >"$WORK/shot.err" 2>&1 || { WHY="screenshot: $(cat "$WORK/shot.err")"; return 1; }
+    shot_shows_ride "$WORK/$output.png" "$output" || return 1
+  done
+}
+
+# Waits up to 60 s for every output named after $1 to show the ride (see outputs_show_ride).
+wait_rides_with() { retry_shots 120 outputs_show_ride "$@"; }
 
 # The sizes of every frame the saver made, "WxH" once each, from its protocol log.
 frame_sizes() {

@@ -56,21 +56,17 @@ ride_shown() {
     { WHY="monitor at $2 is brightest at ($bx, $by) of its size, not near its top centre"; return 1; }
 }
 
-# Screenshots the root window into $1 until every rectangle after it shows the ride (the first
-# frames of a new window may take a moment on a loaded machine); fails after 30 s.
-wait_rides() {
-  local shot=$1 rect ok
+# Whether a screenshot of the root window, taken now into $1, shows the ride in every
+# rectangle after it. Sets WHY when not.
+root_shows_rides() {
+  local shot=$1 rect
   shift
-  for _ in $(seq 60); do
-    kill -0 "$APP_PID" 2>/dev/null || fail "the saver ended"
-    "$XPROBE" shot "$shot" || fail "screenshot"
-    ok=1
-    for rect in "$@"; do ride_shown "$shot" "$rect" || { ok=0; break; }; done
-    [ $ok = 1 ] && return
-    sleep 0.5
-  done
-  fail "$WHY"
+  "$XPROBE" shot "$shot" || fail "screenshot"
+  for rect in "$@"; do ride_shown "$shot" "$rect" || return 1; done
 }
+
+# Waits up to 30 s for a screenshot into $1 in which every rectangle after it shows the ride.
+wait_rides() { retry_shots 60 root_shows_rides "$@"; }
 
 case_both_painted() {
   start_saver
