@@ -20,6 +20,7 @@
 #include "one_line.h"
 #include "plate_choice.h"
 #include "options.h"
+#include "ride_args.h"
 #include "saver.h"
 #include "usage.h"
 
@@ -61,19 +62,21 @@ int print(const std::string& text) {
   return 0;
 }
 
-// A time that is missing or no time is the caller's mistake, told before anything starts.
-int run_idle_mode(const Options& o) {
-  const std::optional<std::uint32_t> ms = o.idle_minutes ? parse_idle_minutes(*o.idle_minutes) : std::nullopt;
-  if (!ms) throw Failure(bad_idle_time(o.idle_minutes), 2);
-  return run_idle(*ms, o.idle_ride_args);
-}
-
 // Paths and ids come from outside; whatever bytes they hold, the report stays one line.
 void report(const char* message) { std::fprintf(stderr, "%s\n", one_line(message).c_str()); }
 
 // The painting a mode shows: its path, or none for the one beside the program.
 std::optional<std::filesystem::path> chosen_plate(const Options& o) {
   return choose_plate(o.plate, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), entry_present).path;
+}
+
+// A time that is missing or no time is the caller's mistake, told before anything starts. The
+// rides get the painting as resolved here (`~` expanded), so each shows the one checked now.
+int run_idle_mode(const Options& o) {
+  const std::optional<std::uint32_t> ms = o.idle_minutes ? parse_idle_minutes(*o.idle_minutes) : std::nullopt;
+  if (!ms) throw Failure(bad_idle_time(o.idle_minutes), 2);
+  const std::optional<std::filesystem::path> plate = chosen_plate(o);
+  return run_idle(*ms, plate, ride_arguments(o.plate ? plate : std::nullopt, o.ride));
 }
 
 int run(const Options& o) {

@@ -70,19 +70,6 @@ void take_shared_options(std::vector<std::string>& args, std::vector<std::string
   lowered = std::move(rest_lowered);
 }
 
-// `typed` without the first --idle (in any case) and the argument after it.
-std::vector<std::string> without_idle(const std::vector<std::string>& typed) {
-  std::vector<std::string> rest;
-  for (std::size_t i = 0; i < typed.size(); ++i) {
-    if (rest.size() == i && lower(typed[i]) == "--idle") {
-      ++i;
-      continue;
-    }
-    rest.push_back(typed[i]);
-  }
-  return rest;
-}
-
 }  // namespace
 
 Options read_options(const std::vector<std::string>& typed) {
@@ -119,7 +106,6 @@ Options read_options(const std::vector<std::string>& typed) {
     o.mode = Mode::Idle;
     const auto at = static_cast<std::size_t>(idle - lowered.begin());
     if (at + 1 < args.size()) o.idle_minutes = args[at + 1];
-    o.idle_ride_args = without_idle(typed);
     return o;
   }
   o.windowed = has("--windowed") || has("-window");

@@ -34,9 +34,6 @@ struct Options {
   CaptureArgs capture;  // meaningful with Mode::Capture
   HackArgs hack;        // meaningful with Mode::Hack
   std::optional<std::string> idle_minutes;  // with Mode::Idle: the argument after --idle, as typed
-  // With Mode::Idle: the arguments as typed without --idle and its time, for each ride it
-  // starts (--plate, -delay, -fps keep their meaning there).
-  std::vector<std::string> idle_ride_args;
   std::optional<std::string> plate;  // the painting's file, as typed after --plate
   RideSettings ride;                 // the pace and the readout of the shown modes
   std::vector<std::string> warnings;  // one line each, for values that were set aside

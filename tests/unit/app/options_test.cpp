@@ -201,11 +201,5 @@ TEST(ReadOptions, IdleTakesTheNextArgumentAsTypedAndYieldsToTheOthers) {
   }
 }
 
-TEST(ReadOptions, EachRideOfTheIdleModeGetsTheOtherArguments) {
-  EXPECT_EQ(read_options({"--plate", "a.png", "--Idle", "5", "-fps", "--idle", "2"}).idle_ride_args,
-            (std::vector<std::string>{"--plate", "a.png", "-fps", "--idle", "2"}));
-  EXPECT_EQ(read_options({"--idle"}).idle_ride_args, std::vector<std::string>{});
-}
-
 }  // namespace
 }  // namespace gladewend
