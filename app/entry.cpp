@@ -37,10 +37,13 @@ void allow_screen_blanking() {
 }
 
 // SDL's start looks for an input-method service on the session bus, which a screen saver never
-// needs. Where no bus is named in the environment (a bare X session, a daemon started without
-// one), libdbus would otherwise start a bus daemon for us: a tenth of a second before the first
-// frame, and a daemon left running after we end. A bus that is named stays in use.
-void start_no_session_bus() { setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0); }
+// needs, and waits for the bus's answer as long as libdbus lets it (25 s): a bus that takes the
+// connection and never answers held the start until the display's answer limit ended it with a
+// line that blamed the display. So the modes SDL runs in are kept off the bus, which also keeps
+// libdbus from starting a bus daemon where none is named (a tenth of a second before the first
+// frame, and a daemon left running after we end). The idle mode uses the bus, never waiting on
+// it without a deadline, and hands its rides the session's own address.
+void keep_sdl_off_the_bus(Mode mode) { setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", mode != Mode::Idle); }
 
 // SDL_VIDEODRIVER set but empty means what unset means, to us and to SDL alike (SDL's own
 // hints would otherwise not override it, and it would try every driver it has).
@@ -99,7 +102,7 @@ int main(const std::vector<std::string>& argv) {
     const Options options = read_options(args);
     if (options.mode != Mode::Version && options.mode != Mode::Help) {
       allow_screen_blanking();
-      start_no_session_bus();
+      keep_sdl_off_the_bus(options.mode);
       forget_empty_video_driver();
       keep_our_stop_handlers();
     }
