@@ -11,6 +11,10 @@
 #                                  from the modification of "input"; "session" holds no, yes or
 #                                  never (no answer) for IsInhibited. Prints "ready" once both
 #                                  names are its own.
+#   bus_standins.py desktop DIR    a desktop's own org.freedesktop.ScreenSaver (which takes
+#                                  players' inhibits for itself) and its power manager, whose
+#                                  org.freedesktop.PowerManagement.Inhibit.HasInhibit answers as
+#                                  the file "power" in DIR says (yes or no). Prints "ready".
 import os
 import signal
 import sys
@@ -93,7 +97,43 @@ def gnome(folder):
     GLib.MainLoop().run()
 
 
+def desktop(folder):
+    def has_inhibit(connection, sender, path, interface, method, parameters, invocation):
+        try:
+            with open(os.path.join(folder, 'power')) as f:
+                holds = f.read().strip() == 'yes'
+        except OSError:
+            holds = False
+        invocation.return_value(GLib.Variant('(b)', (holds,)))
+
+    def inhibit(connection, sender, path, interface, method, parameters, invocation):
+        invocation.return_value(GLib.Variant('(u)', (7,)) if method == 'Inhibit' else None)
+
+    def interface(xml):
+        return Gio.DBusNodeInfo.new_for_xml('<node>' + xml + '</node>').interfaces[0]
+
+    bus.register_object('/org/freedesktop/PowerManagement/Inhibit', interface(
+        '<interface name="org.freedesktop.PowerManagement.Inhibit"><method name="HasInhibit">'
+        '<arg type="b" direction="out"/></method></interface>'), has_inhibit, None, None)
+    bus.register_object('/org/freedesktop/ScreenSaver', interface(
+        '<interface name="org.freedesktop.ScreenSaver"><method name="Inhibit"><arg type="s" direction="in"/>'
+        '<arg type="s" direction="in"/><arg type="u" direction="out"/></method><method name="UnInhibit">'
+        '<arg type="u" direction="in"/></method></interface>'), inhibit, None, None)
+    owned = []
+
+    def got(connection, name):
+        owned.append(name)
+        if len(owned) == 2:
+            print('ready', flush=True)
+
+    for name in ('org.freedesktop.ScreenSaver', 'org.freedesktop.PowerManagement'):
+        Gio.bus_own_name_on_connection(bus, name, Gio.BusNameOwnerFlags.NONE, got, None)
+    GLib.MainLoop().run()
+
+
 if sys.argv[1] == 'player':
     player(sys.argv[2] if len(sys.argv) > 2 else '/org/freedesktop/ScreenSaver')
+elif sys.argv[1] == 'desktop':
+    desktop(sys.argv[2])
 else:
     gnome(sys.argv[2])

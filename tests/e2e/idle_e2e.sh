@@ -196,6 +196,27 @@ case_bus_running_ride_stays() {
   expect_quiet_idle_end
 }
 
+# Where the desktop serves org.freedesktop.ScreenSaver itself, the idle mode leaves the name to
+# it and asks its power manager (HasInhibit) when a ride is due.
+case_bus_desktop_power_manager() {
+  start_x
+  start_bus
+  export XDG_RUNTIME_DIR=$WORK
+  mkdir -p "$WORK/desktop"
+  echo yes >"$WORK/desktop/power"
+  "$STANDINS" desktop "$WORK/desktop" >"$WORK/desktop.out" 2>"$WORK/desktop.err" &
+  STANDIN_PIDS+=($!)
+  for _ in $(seq 100); do grep -q ready "$WORK/desktop.out" && break; sleep 0.1; done
+  xdotool mousemove 10 10
+  start_idle 0.05
+  expect_source "the X display '$DISPLAY' (MIT-SCREEN-SAVER)"
+  expect_no_ride 7
+  echo no >"$WORK/desktop/power"
+  IDLE_SINCE=$(date +%s.%N)
+  ride_after_idle 0
+  expect_quiet_idle_end
+}
+
 # GNOME's idle monitor that stalls, errs and answers a wrong type: the idle mode says so once
 # per stretch of trouble and goes on asking; once the monitor answers, the ride starts.
 case_gnome_monitor_trouble() {
