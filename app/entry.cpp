@@ -19,6 +19,7 @@
 #include "idle_time.h"
 #include "one_line.h"
 #include "plate_choice.h"
+#include "plate_convert.h"
 #include "options.h"
 #include "ride_args.h"
 #include "saver.h"
@@ -82,16 +83,25 @@ int run_idle_mode(const Options& o) {
   return run_idle(*ms, plate, ride_arguments(o.plate ? plate : std::nullopt, o.ride));
 }
 
+// The modes that ride: the environment made ready before any thread starts (setenv is not safe
+// beside a thread that reads the environment), then the plate chosen and set decoding while the
+// mode opens its display, in the format the view likely has.
+int ride_mode(const Options& o) {
+  if (o.mode == Mode::Capture) setenv("SDL_VIDEODRIVER", "dummy", 0);  // a driver the user named stays
+  const HackTarget target = o.mode == Mode::Hack ? hack_target(o.hack, std::getenv("XSCREENSAVER_WINDOW")) : HackTarget{};
+  PlateLoad plate(chosen_plate(o), plate_format(LIKELY_VIEW_FORMAT));
+  if (o.mode == Mode::Capture) return run_capture(plate, o.capture);
+  if (o.mode == Mode::Hack) return run_hack(plate, target, o.ride);
+  return run_saver(plate, o.windowed, o.ride);
+}
+
 int run(const Options& o) {
   if (o.mode == Mode::Version) return print(version_line() + "\n");
   if (o.mode == Mode::Help) return print(usage_text());
   if (!o.error.empty()) throw Failure(o.error);
   for (const std::string& warning : o.warnings) report(warning.c_str());
-  if (o.mode == Mode::Capture) return run_capture(o.capture, chosen_plate(o));
-  if (o.mode == Mode::Hack)
-    return run_hack(hack_target(o.hack, std::getenv("XSCREENSAVER_WINDOW")), o.ride, chosen_plate(o));
   if (o.mode == Mode::Idle) return run_idle_mode(o);
-  return run_saver(o.windowed, o.ride, chosen_plate(o));
+  return ride_mode(o);
 }
 
 }  // namespace

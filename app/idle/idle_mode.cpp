@@ -71,8 +71,8 @@ bool ask_names(SessionBus& bus, IdleWait& waiter, BusNames& names) {
 int run_idle(std::uint32_t limit_ms, const std::optional<std::filesystem::path>& plate,
              const std::vector<std::string>& ride_args) {
   IdleWait waiter;  // first: a stop signal during the probes is kept for the loop
-  // The painting is decoded beside the probes; the pixel order does not matter for the check.
-  PlateLoad painting(plate, PixelOrder{16, 8, 0});
+  // The painting is decoded beside the probes; its format does not matter for the check.
+  PlateLoad painting(plate, PlateFormat{0, PixelOrder{16, 8, 0}});
 
   // The bus first, with its own deadline, so that a bus that does not answer is named.
   std::string bus_problem;

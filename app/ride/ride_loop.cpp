@@ -10,10 +10,11 @@
 
 #include "failure.h"
 #include "frame_delta.h"
-#include "frame_limiter.h"
 #include "fps_overlay.h"
+#include "plate_convert.h"
 #include "ride_plate.h"
 #include "scene.h"
+#include "stop_signals.h"
 
 namespace gladewend {
 
@@ -22,12 +23,6 @@ namespace {
 // While dark, the longest sleep between two looks at the display and at what can end the run:
 // the ride comes back within this, and a stop that no event brings is seen within it.
 constexpr int DARK_LOOK_MS = 100;
-
-// The wall clock, which may be set back or forward during a run; the picture follows it.
-double wall_seconds() {
-  using namespace std::chrono;
-  return duration<double>(system_clock::now().time_since_epoch()).count();
-}
 
 // Seconds on a clock that no one sets: what the input guards measure.
 double steady_seconds() {
@@ -108,40 +103,44 @@ class Scenes {
 
 }  // namespace
 
-void ride(const RideOutput& out) {
+void ride(Presenter& presenter, PlateLoad& plate, bool show_fps, const KeepRunning& keep_running) {
   std::vector<RideScreen> screens;
-  if (!out.screens(screens)) return;
-  if (screens.empty()) throw Failure("nothing to show the ride on");
+  std::vector<InputEvent> input;  // kept from frame to frame, like the screens
   const double steady_start = steady_seconds();
+  const auto going_on = [&] {
+    input.clear();
+    presenter.pump(input);
+    return !stop_requested() && (!keep_running || keep_running(input, steady_seconds() - steady_start));
+  };
+  if (!presenter.screens(screens)) return;
+  if (screens.empty()) throw Failure("nothing to show the ride on");
   // Until the plate is in, nothing is drawn, and the run can be ended as at any other time.
-  std::optional<DecodedPlate> decoded =
-      out.plate->wait([&] { return out.keep_running(steady_seconds() - steady_start); });
+  std::optional<DecodedPlate> decoded = plate.wait(going_on);
   if (!decoded) return;
-  Scenes scenes(plate_surface(std::move(*decoded), LIKELY_VIEW_FORMAT));
-  if (!out.screens(screens)) return;
+  Scenes scenes(plate_surface(std::move(*decoded)));
+  if (!presenter.screens(screens)) return;
   scenes.follow(screens);
-  // Created after the scenes, so loading the plate counts into neither the first delta nor t.
-  FrameLimiter limiter;
+  presenter.begin();
+  FrameClock& clock = presenter.clock();
+  clock.start();
   FpsMeter meter;
-  const double max_delta = frame_delta_cap(out.settings.delay_us);
-  const double start = wall_seconds();
   bool running = true;
   while (running) {
-    if (out.dark && out.dark()) {
-      out.idle(DARK_LOOK_MS);
-      running = out.keep_running(steady_seconds() - steady_start);
+    if (presenter.dark()) {
+      presenter.idle(DARK_LOOK_MS);
+      running = going_on();
       continue;
     }
-    _dt = std::min(static_cast<double>(limiter.tick(out.settings.delay_us)) / 1000.0, max_delta);
-    const double t = wall_seconds() - start;
-    running = out.keep_running(steady_seconds() - steady_start);
-    if (!out.screens(screens)) return;
-    scenes.step(screens, t);
-    if (out.settings.show_fps) {
+    const FrameTime now = clock.next();
+    _dt = now.delta;
+    running = going_on();
+    if (!presenter.screens(screens)) return;
+    scenes.step(screens, now.t);
+    if (show_fps) {
       meter.frame(steady_seconds(), cpu_seconds());
       draw_readout(meter, screens);
     }
-    if (!out.present()) return;
+    if (!presenter.present()) return;
   }
 }
 

@@ -42,10 +42,10 @@ PlatePixels read_plate_pixels(const std::filesystem::path& path, PixelOrder orde
   return px;
 }
 
-PlateLoad::PlateLoad(std::optional<std::filesystem::path> path, PixelOrder order)
+PlateLoad::PlateLoad(std::optional<std::filesystem::path> path, PlateFormat format)
     : state_(std::make_shared<State>()) {
   // The thread keeps the state alive by itself, so that it may outlive this object.
-  thread_ = std::thread([state = state_, path = std::move(path), order] {
+  thread_ = std::thread([state = state_, path = std::move(path), format] {
     // Signals are the mode's to take, on the thread that waits for them.
     sigset_t all;
     sigfillset(&all);
@@ -54,8 +54,8 @@ PlateLoad::PlateLoad(std::optional<std::filesystem::path> path, PixelOrder order
     std::exception_ptr error;
     try {
       const std::filesystem::path where = path ? *path : plate_beside_program();
-      PlatePixels px = read_plate_pixels(where, order, state->cancel);
-      if (px.w) plate = DecodedPlate{std::move(px), order, where};
+      PlatePixels px = read_plate_pixels(where, format.order, state->cancel);
+      if (px.w) plate = DecodedPlate{std::move(px), format, where};
     } catch (...) {
       error = std::current_exception();
     }

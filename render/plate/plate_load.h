@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <condition_variable>
+#include <cstdint>
 #include <optional>
 #include <thread>
 
@@ -23,16 +24,25 @@ namespace gladewend {
 // Returns empty pixels only when `cancel` was set before it finished.
 PlatePixels read_plate_pixels(const std::filesystem::path& path, PixelOrder order, const std::atomic<bool>& cancel);
 
+// The pixel format a plate is decoded in: SDL's name for a 32-bit format without alpha (a plain
+// number here), and where that format puts the colors.
+struct PlateFormat {
+  std::uint32_t sdl_format;
+  PixelOrder order;
+};
+
+// A decoded plate, in the format it was decoded in.
 struct DecodedPlate {
   PlatePixels pixels;
-  PixelOrder order;
+  PlateFormat format;
   std::filesystem::path path;
 };
 
 class PlateLoad {
  public:
-  // Starts on the plate at `path`, or, without one, on the plate beside the program.
-  PlateLoad(std::optional<std::filesystem::path> path, PixelOrder order);
+  // Starts on the plate at `path`, or, without one, on the plate beside the program, decoding
+  // it in `format`.
+  PlateLoad(std::optional<std::filesystem::path> path, PlateFormat format);
   // Tells the decoding to stop; never waits for it, so that no stop waits for a decoder.
   ~PlateLoad();
   PlateLoad(const PlateLoad&) = delete;
