@@ -112,6 +112,7 @@ void WaylandIdle::watch(IdleSource source, std::uint32_t limit_ms, IdleWait& wai
   const auto recheck_after = std::chrono::milliseconds(IdleClock::RECHECK_MS);
   std::optional<Clock::time_point> held_until;  // a ride held back: looked at again then
   bool deciding = false;                        // the desktop's inhibitors are being asked
+  bool told_idle = false;                       // what the bus was last told of the idle time
   const auto start = [&] {
     ride.start();
     state.armed = false;
@@ -138,7 +139,12 @@ void WaylandIdle::watch(IdleSource source, std::uint32_t limit_ms, IdleWait& wai
     if (wl_display_dispatch_pending(display_) < 0) return ride.stop();
     if (woken == Woken::Stop) return ride.stop();
     if (woken == Woken::RideEnded) ride.reap();
-    if (bus) bus->service();
+    if (bus) {
+      bus->service();
+      // What GetSessionIdleTime answers: the compositor says only when the limit has passed.
+      if (state.idle != told_idle) bus->idle_seen(state.idle ? limit_ms : 0);
+      told_idle = state.idle;
+    }
     // One ride per idle stretch: the compositor says idle once, and again only after input.
     if (!state.idle || !state.armed || ride.running() || deciding) {
       if (!state.idle) held_until.reset();
