@@ -71,13 +71,12 @@ void Asking::run() {
   for (;;) {
     pollfd fds[3];
     std::size_t n = 0;
-    // Only its hang-up is asked for: what the server sends on it is not ours to read.
-    if (c_.session_fd >= 0) fds[n++] = {c_.session_fd, 0, 0};
+    if (c_.session_fd >= 0) fds[n++] = {c_.session_fd, POLLIN, 0};
     if (c_.x) fds[n++] = {c_.x->fd(), POLLIN, 0};
     if (bus_) fds[n++] = bus_->poll_entry();
     const Woken woken = waiter_.wait({fds, n}, timeout(), &ride_);
     if (woken == Woken::Stop) break;
-    if (c_.session_fd >= 0 && fds[0].revents) break;  // the compositor or X server has gone: the session's end
+    if (c_.session_fd >= 0 && fds[0].revents && !c_.read_session()) break;  // the display server has gone
     if (woken == Woken::RideEnded) {
       ride_.reap();
       // A ride ended by input: the idle time starts again from there.

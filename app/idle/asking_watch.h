@@ -20,7 +20,10 @@ struct AskedClock {
   XIdleQuery* x = nullptr;    // the X server's idle time, when that is the clock
   bool mutter = false;        // else GNOME's monitor over `bus`
   std::string teller;         // the clock as lines name it
-  int session_fd = -1;        // GNOME's display server (compositor or X), whose hang-up ends the session
+  // GNOME's display server (compositor or X): its descriptor, and what reads what it sent,
+  // false once it has gone, which is the session's end.
+  int session_fd = -1;
+  std::function<bool()> read_session = nullptr;
 };
 
 // Starts a ride each time the session has been idle for `limit_ms` while none runs and nothing

@@ -115,11 +115,19 @@ int run_idle(std::uint32_t limit_ms, const std::optional<std::filesystem::path>&
   switch (*choice->source) {
     case IdleSource::ExtIdleNotifier:
     case IdleSource::KdeIdle: wayland->watch(*choice->source, limit_ms, waiter, ride, on_bus.get()); break;
-    case IdleSource::MutterIdleMonitor:
-      watch_by_asking({nullptr, true, "GNOME's idle monitor (org.gnome.Mutter.IdleMonitor)",
-                       wayland ? wayland->fd() : x_clock ? x_clock->fd() : -1},
-                      on_bus.get(), limit_ms, waiter, ride);
+    case IdleSource::MutterIdleMonitor: {
+      AskedClock gnome{nullptr, true, "GNOME's idle monitor (org.gnome.Mutter.IdleMonitor)"};
+      if (wayland) gnome.session_fd = wayland->fd(), gnome.read_session = [&] { return wayland->read(); };
+      if (x_clock) {
+        gnome.session_fd = x_clock->fd();
+        gnome.read_session = [&] {
+          std::uint32_t unused = 0;
+          return x_clock->read(unused) != XIdleQuery::Reply::Gone;
+        };
+      }
+      watch_by_asking(gnome, on_bus.get(), limit_ms, waiter, ride);
       break;
+    }
     case IdleSource::XScreenSaver:
       watch_by_asking({x_clock.get(), false, "the X display '" + *offers.x11 + "'"}, on_bus.get(), limit_ms, waiter,
                       ride);

@@ -99,6 +99,13 @@ WaylandIdle::~WaylandIdle() { wl_display_disconnect(display_); }
 
 int WaylandIdle::fd() const { return wl_display_get_fd(display_); }
 
+bool WaylandIdle::read() {
+  while (wl_display_prepare_read(display_) != 0)
+    if (wl_display_dispatch_pending(display_) < 0) return false;
+  if (wl_display_read_events(display_) < 0) return false;  // readable: this does not block
+  return wl_display_dispatch_pending(display_) >= 0;
+}
+
 void WaylandIdle::watch(IdleSource source, std::uint32_t limit_ms, IdleWait& waiter, RideProcess& ride, IdleBus* bus) {
   IdleState state;
   if (source == IdleSource::ExtIdleNotifier) {

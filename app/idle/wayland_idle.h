@@ -27,8 +27,10 @@ class WaylandIdle {
   // there is none); returns on a stop signal or when the compositor goes away.
   void watch(IdleSource source, std::uint32_t limit_ms, IdleWait& waiter, RideProcess& ride, IdleBus* bus);
 
-  // The connection's descriptor: its hang-up is the compositor's end.
+  // The connection's descriptor, while another clock is watched (GNOME's), and what reads what
+  // came on it once it is readable: false when the compositor has gone.
   int fd() const;
+  bool read();
 
   struct Globals;  // what the registry announced
 

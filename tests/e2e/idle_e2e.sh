@@ -275,6 +275,25 @@ case_gnome_monitor_leaves() {
     fail "it said: $(cat "$WORK/stderr")"
 }
 
+# On GNOME the display server's end is the session's: the idle mode ends with status 0, quietly,
+# its ride first.
+case_gnome_display_ends() {
+  start_x
+  start_bus
+  export XDG_RUNTIME_DIR=$WORK
+  mkdir -p "$WORK/gnome"
+  "$STANDINS" gnome "$WORK/gnome" >"$WORK/gnome.out" 2>"$WORK/gnome.err" &
+  STANDIN_PIDS+=($!)
+  for _ in $(seq 100); do grep -q ready "$WORK/gnome.out" && break; sleep 0.1; done
+  start_idle 0.05
+  expect_source "GNOME (org.gnome.Mutter.IdleMonitor on the session bus)"
+  kill "$XVFB_PID"
+  XVFB_PID=""
+  expect_end_within 5 0
+  [ -s "$WORK/stderr" ] && fail "it said: $(cat "$WORK/stderr")"
+  return 0
+}
+
 # The session bus closes: one line naming it, status 1.
 case_bus_closes() {
   start_x
