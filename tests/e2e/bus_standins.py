@@ -25,6 +25,24 @@ from gi.repository import Gio, GLib
 bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
 
 
+def interface(xml):
+    return Gio.DBusNodeInfo.new_for_xml('<node>' + xml + '</node>').interfaces[0]
+
+
+def serve(*names):
+    """Owns the names, prints "ready" once all are its own, and serves until ended."""
+    owned = []
+
+    def got(connection, name):
+        owned.append(name)
+        if len(owned) == len(names):
+            print('ready', flush=True)
+
+    for name in names:
+        Gio.bus_own_name_on_connection(bus, name, Gio.BusNameOwnerFlags.NONE, got, None)
+    GLib.MainLoop().run()
+
+
 def player(path):
     cookie = bus.call_sync('org.freedesktop.ScreenSaver', path, 'org.freedesktop.ScreenSaver', 'Inhibit',
                            GLib.Variant('(ss)', ('standin-player', 'a film')), GLib.VariantType('(u)'),
@@ -74,9 +92,6 @@ def gnome(folder):
         else:
             invocation.return_value(GLib.Variant('(b)', (mode == 'yes',)))
 
-    def interface(xml):
-        return Gio.DBusNodeInfo.new_for_xml('<node>' + xml + '</node>').interfaces[0]
-
     started = time.time()
     held = []
     bus.register_object('/org/gnome/Mutter/IdleMonitor/Core', interface(
@@ -85,16 +100,7 @@ def gnome(folder):
     bus.register_object('/org/gnome/SessionManager', interface(
         '<interface name="org.gnome.SessionManager"><method name="IsInhibited">'
         '<arg type="u" direction="in"/><arg type="b" direction="out"/></method></interface>'), session, None, None)
-    owned = []
-
-    def got(connection, name):
-        owned.append(name)
-        if len(owned) == 2:
-            print('ready', flush=True)
-
-    for name in ('org.gnome.Mutter.IdleMonitor', 'org.gnome.SessionManager'):
-        Gio.bus_own_name_on_connection(bus, name, Gio.BusNameOwnerFlags.NONE, got, None)
-    GLib.MainLoop().run()
+    serve('org.gnome.Mutter.IdleMonitor', 'org.gnome.SessionManager')
 
 
 def desktop(folder):
@@ -109,9 +115,6 @@ def desktop(folder):
     def inhibit(connection, sender, path, interface, method, parameters, invocation):
         invocation.return_value(GLib.Variant('(u)', (7,)) if method == 'Inhibit' else None)
 
-    def interface(xml):
-        return Gio.DBusNodeInfo.new_for_xml('<node>' + xml + '</node>').interfaces[0]
-
     bus.register_object('/org/freedesktop/PowerManagement/Inhibit', interface(
         '<interface name="org.freedesktop.PowerManagement.Inhibit"><method name="HasInhibit">'
         '<arg type="b" direction="out"/></method></interface>'), has_inhibit, None, None)
@@ -119,16 +122,7 @@ def desktop(folder):
         '<interface name="org.freedesktop.ScreenSaver"><method name="Inhibit"><arg type="s" direction="in"/>'
         '<arg type="s" direction="in"/><arg type="u" direction="out"/></method><method name="UnInhibit">'
         '<arg type="u" direction="in"/></method></interface>'), inhibit, None, None)
-    owned = []
-
-    def got(connection, name):
-        owned.append(name)
-        if len(owned) == 2:
-            print('ready', flush=True)
-
-    for name in ('org.freedesktop.ScreenSaver', 'org.freedesktop.PowerManagement'):
-        Gio.bus_own_name_on_connection(bus, name, Gio.BusNameOwnerFlags.NONE, got, None)
-    GLib.MainLoop().run()
+    serve('org.freedesktop.ScreenSaver', 'org.freedesktop.PowerManagement')
 
 
 if sys.argv[1] == 'player':

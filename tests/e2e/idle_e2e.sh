@@ -196,17 +196,28 @@ case_bus_running_ride_stays() {
   expect_quiet_idle_end
 }
 
+# On Xvfb with a private bus, starts the stand-in `$1` of bus_standins.py (gnome or desktop),
+# steered by the files in $WORK/$1 (the rest of the arguments: name=value to write first), and
+# waits for it; sets STANDIN to its pid.
+start_standin() {
+  local kind=$1 setting
+  shift
+  mkdir -p "$WORK/$kind"
+  for setting in "$@"; do echo "${setting#*=}" >"$WORK/$kind/${setting%%=*}"; done
+  "$STANDINS" "$kind" "$WORK/$kind" >"$WORK/$kind.out" 2>"$WORK/$kind.err" &
+  STANDIN=$!
+  STANDIN_PIDS+=("$STANDIN")
+  for _ in $(seq 100); do grep -q ready "$WORK/$kind.out" && return; sleep 0.1; done
+  fail "the stand-in $kind did not come up: $(cat "$WORK/$kind.err")"
+}
+
 # Where the desktop serves org.freedesktop.ScreenSaver itself, the idle mode leaves the name to
 # it and asks its power manager (HasInhibit) when a ride is due.
 case_bus_desktop_power_manager() {
   start_x
   start_bus
   export XDG_RUNTIME_DIR=$WORK
-  mkdir -p "$WORK/desktop"
-  echo yes >"$WORK/desktop/power"
-  "$STANDINS" desktop "$WORK/desktop" >"$WORK/desktop.out" 2>"$WORK/desktop.err" &
-  STANDIN_PIDS+=($!)
-  for _ in $(seq 100); do grep -q ready "$WORK/desktop.out" && break; sleep 0.1; done
+  start_standin desktop power=yes
   xdotool mousemove 10 10
   start_idle 0.05
   expect_source "the X display '$DISPLAY' (MIT-SCREEN-SAVER)"
@@ -223,12 +234,7 @@ case_gnome_monitor_trouble() {
   start_x
   start_bus
   export XDG_RUNTIME_DIR=$WORK
-  mkdir -p "$WORK/gnome"
-  echo stall >"$WORK/gnome/monitor"
-  touch "$WORK/gnome/input"
-  "$STANDINS" gnome "$WORK/gnome" >"$WORK/gnome.out" 2>"$WORK/gnome.err" &
-  STANDIN_PIDS+=($!)
-  for _ in $(seq 100); do grep -q ready "$WORK/gnome.out" && break; sleep 0.1; done
+  start_standin gnome monitor=stall input=
   start_idle 0.05
   expect_source "GNOME (org.gnome.Mutter.IdleMonitor on the session bus)"
   expect_stderr_lines 1 "the monitor stalls"
@@ -261,11 +267,8 @@ case_gnome_monitor_leaves() {
   start_x
   start_bus
   export XDG_RUNTIME_DIR=$WORK
-  mkdir -p "$WORK/gnome"
-  "$STANDINS" gnome "$WORK/gnome" >"$WORK/gnome.out" 2>"$WORK/gnome.err" &
-  local gnome=$!
-  STANDIN_PIDS+=($gnome)
-  for _ in $(seq 100); do grep -q ready "$WORK/gnome.out" && break; sleep 0.1; done
+  start_standin gnome
+  local gnome=$STANDIN
   start_idle 0.05
   expect_source "GNOME (org.gnome.Mutter.IdleMonitor on the session bus)"
   kill -9 "$gnome"
@@ -281,10 +284,7 @@ case_gnome_display_ends() {
   start_x
   start_bus
   export XDG_RUNTIME_DIR=$WORK
-  mkdir -p "$WORK/gnome"
-  "$STANDINS" gnome "$WORK/gnome" >"$WORK/gnome.out" 2>"$WORK/gnome.err" &
-  STANDIN_PIDS+=($!)
-  for _ in $(seq 100); do grep -q ready "$WORK/gnome.out" && break; sleep 0.1; done
+  start_standin gnome
   start_idle 0.05
   expect_source "GNOME (org.gnome.Mutter.IdleMonitor on the session bus)"
   kill "$XVFB_PID"
