@@ -66,6 +66,59 @@ bool ask_names(SessionBus& bus, IdleWait& waiter, BusNames& names) {
   return true;
 }
 
+// What the look at the session found, and the connections the watch goes on with.
+struct Session {
+  std::string bus_problem;  // why a bus that is named could not be reached
+  std::unique_ptr<SessionBus> bus;
+  BusNames names;
+  SessionOffers offers;
+  std::unique_ptr<WaylandIdle> wayland;
+  std::unique_ptr<XIdleQuery> x_clock;  // on X: the server's clock, or on GNOME the server whose end is the session's
+  IdleChoice choice;
+};
+
+// The bus first, with its own deadline, so that a bus that does not answer is named; then the
+// compositor or the X server. False when a stop signal came first.
+bool look_at_session(IdleWait& waiter, std::uint32_t limit_ms, Session& s) {
+  bool stopped = false;
+  s.bus = SessionBus::connect(waiter, s.bus_problem, stopped);
+  if (stopped || (s.bus && !ask_names(*s.bus, waiter, s.names))) return false;
+  s.offers.mutter_idle = s.names.mutter_idle;
+  const ProbeWatch watch(waiter, "the desktop session did not answer within " + std::to_string(ANSWER_LIMIT.count()) +
+                                     " s while its idle time was looked for");
+  s.wayland = WaylandIdle::connect(s.offers);
+  // Xlib's connection serves the look at the X server alone. It is closed only once the next
+  // one is open: a server whose last client leaves resets itself, and takes no one meanwhile.
+  const std::unique_ptr<XIdle> x = s.wayland ? nullptr : connect_x_idle(s.offers, s.names.daemon);
+  s.choice = choose_idle_source(s.offers, limit_ms);
+  if (s.choice.source && s.offers.x11 && !s.wayland) s.x_clock = XIdleQuery::connect();
+  return true;
+}
+
+void watch(Session& s, std::uint32_t limit_ms, IdleWait& waiter, RideProcess& ride, IdleBus* bus) {
+  switch (*s.choice.source) {
+    case IdleSource::ExtIdleNotifier:
+    case IdleSource::KdeIdle: return s.wayland->watch(*s.choice.source, limit_ms, waiter, ride, bus);
+    case IdleSource::MutterIdleMonitor: {
+      AskedClock gnome{nullptr, true, "GNOME's idle monitor (org.gnome.Mutter.IdleMonitor)"};
+      if (s.wayland) {
+        gnome.session_fd = s.wayland->fd();
+        gnome.read_session = [&] { return s.wayland->read(); };
+      } else if (s.x_clock) {
+        gnome.session_fd = s.x_clock->fd();
+        gnome.read_session = [&] {
+          std::uint32_t unused = 0;
+          return s.x_clock->read(unused) != XIdleQuery::Reply::Gone;
+        };
+      }
+      return watch_by_asking(gnome, bus, limit_ms, waiter, ride);
+    }
+    case IdleSource::XScreenSaver:
+      return watch_by_asking({s.x_clock.get(), false, "the X display '" + *s.offers.x11 + "'"}, bus, limit_ms, waiter,
+                             ride);
+  }
+}
+
 }  // namespace
 
 int run_idle(std::uint32_t limit_ms, const std::optional<std::filesystem::path>& plate,
@@ -73,66 +126,25 @@ int run_idle(std::uint32_t limit_ms, const std::optional<std::filesystem::path>&
   IdleWait waiter;  // first: a stop signal during the probes is kept for the loop
   // The painting is decoded beside the probes; its format does not matter for the check.
   PlateLoad painting(plate, PlateFormat{0, PixelOrder{16, 8, 0}});
-
-  // The bus first, with its own deadline, so that a bus that does not answer is named.
-  std::string bus_problem;
-  bool stopped = false;
-  std::unique_ptr<SessionBus> bus = SessionBus::connect(waiter, bus_problem, stopped);
-  BusNames names;
-  if (stopped || (bus && !ask_names(*bus, waiter, names))) return 0;
-
-  SessionOffers offers;
-  offers.mutter_idle = names.mutter_idle;
-  std::unique_ptr<WaylandIdle> wayland;
-  std::unique_ptr<XIdle> x;
-  std::unique_ptr<XIdleQuery> x_clock;
-  std::optional<IdleChoice> choice;
-  {
-    const ProbeWatch watch(waiter, "the desktop session did not answer within " + std::to_string(ANSWER_LIMIT.count()) +
-                                       " s while its idle time was looked for");
-    wayland = WaylandIdle::connect(offers);
-    if (!wayland) x = connect_x_idle(offers, names.daemon);
-    choice = choose_idle_source(offers, limit_ms);
-    // On X, a connection that asks without waiting: the X server's clock, or on GNOME the
-    // server whose end is the session's.
-    if (choice->source && offers.x11 && !wayland) x_clock = XIdleQuery::connect();
-  }
-  // Xlib's connection served the look at the server; closed now, as nothing of it is read again.
-  x.reset();
-  if (!choice->source) throw Failure(choice->line);
-  if (choice->source == IdleSource::XScreenSaver && !x_clock)
-    throw Failure("the X display '" + *offers.x11 + "' did not let the idle mode ask for its idle time");
+  Session s;
+  if (!look_at_session(waiter, limit_ms, s)) return 0;
+  if (!s.choice.source) throw Failure(s.choice.line);
+  if (s.choice.source == IdleSource::XScreenSaver && !s.x_clock)
+    throw Failure("the X display '" + *s.offers.x11 + "' did not let the idle mode ask for its idle time");
   if (!painting.wait([&] { return !waiter.stop_pending(); })) return 0;  // a stop signal came first
   // Where the bus cannot be reached, the players that ask it to hold the ride back cannot be
   // heard: said once, and the idle time is watched all the same.
-  if (!bus_problem.empty()) std::fprintf(stderr, "%s\n", one_line(bus_problem + "; players that ask the session bus to hold the screen saver back are not heard").c_str());
+  if (!s.bus_problem.empty())
+    std::fprintf(stderr, "%s\n",
+                 one_line(s.bus_problem + "; players that ask the session bus to hold the screen saver back are not heard")
+                     .c_str());
 
-  SessionLock lock(offers);
+  SessionLock lock(s.offers);
   RideProcess ride(own_program(), ride_args);
-  const bool mutter = choice->source == IdleSource::MutterIdleMonitor;
-  std::unique_ptr<IdleBus> on_bus = bus ? std::make_unique<IdleBus>(*bus, !names.screensaver, mutter, ride) : nullptr;
-  say(choice->line);
-  switch (*choice->source) {
-    case IdleSource::ExtIdleNotifier:
-    case IdleSource::KdeIdle: wayland->watch(*choice->source, limit_ms, waiter, ride, on_bus.get()); break;
-    case IdleSource::MutterIdleMonitor: {
-      AskedClock gnome{nullptr, true, "GNOME's idle monitor (org.gnome.Mutter.IdleMonitor)"};
-      if (wayland) gnome.session_fd = wayland->fd(), gnome.read_session = [&] { return wayland->read(); };
-      if (x_clock) {
-        gnome.session_fd = x_clock->fd();
-        gnome.read_session = [&] {
-          std::uint32_t unused = 0;
-          return x_clock->read(unused) != XIdleQuery::Reply::Gone;
-        };
-      }
-      watch_by_asking(gnome, on_bus.get(), limit_ms, waiter, ride);
-      break;
-    }
-    case IdleSource::XScreenSaver:
-      watch_by_asking({x_clock.get(), false, "the X display '" + *offers.x11 + "'"}, on_bus.get(), limit_ms, waiter,
-                      ride);
-      break;
-  }
+  const bool mutter = s.choice.source == IdleSource::MutterIdleMonitor;
+  std::unique_ptr<IdleBus> on_bus = s.bus ? std::make_unique<IdleBus>(*s.bus, !s.names.screensaver, mutter, ride) : nullptr;
+  say(s.choice.line);
+  watch(s, limit_ms, waiter, ride, on_bus.get());
   return 0;
 }
 
