@@ -85,7 +85,8 @@ int run_capture(const CaptureArgs& args, const std::optional<std::filesystem::pa
   stop_after_frame();
   std::optional<DecodedPlate> decoded = plate.wait([] { return !stop_requested(); });
   if (!decoded) throw stopped_at(0, total);
-  Scene scene(plate_surface(std::move(*decoded), LIKELY_VIEW_FORMAT), w, h, screen->format->format);
+  const std::optional<NormPoint> focus = decoded->focus;
+  Scene scene(plate_surface(std::move(*decoded), LIKELY_VIEW_FORMAT), w, h, screen->format->format, focus);
 
   make_directory(out_dir);
   const auto checks = check_frames(total);

@@ -71,7 +71,7 @@ bool fits(const Scene& scene, const SDL_Surface* screen) {
 // dropped; a screen of a new size or format gets a new scene.
 class Scenes {
  public:
-  explicit Scenes(SharedPlate plate) : plate_(std::move(plate)) {}
+  Scenes(SharedPlate plate, std::optional<NormPoint> focus) : plate_(std::move(plate)), focus_(focus) {}
 
   // Makes the scenes match `screens`; nothing is rebuilt or allocated while they already do,
   // which is every frame but those where a screen came, went or changed.
@@ -81,7 +81,7 @@ class Scenes {
     for (const RideScreen& s : screens) {
       auto it = scenes_.find(s.id);
       if (it != scenes_.end() && fits(*it->second, s.surface)) kept[s.id] = std::move(it->second);
-      else kept[s.id] = std::make_unique<Scene>(plate_, s.surface->w, s.surface->h, s.surface->format->format);
+      else kept[s.id] = std::make_unique<Scene>(plate_, s.surface->w, s.surface->h, s.surface->format->format, focus_);
     }
     scenes_ = std::move(kept);
   }
@@ -103,6 +103,7 @@ class Scenes {
   }
 
   SharedPlate plate_;
+  std::optional<NormPoint> focus_;
   std::map<int, std::unique_ptr<Scene>> scenes_;
 };
 
@@ -117,7 +118,8 @@ void ride(const RideOutput& out) {
   std::optional<DecodedPlate> decoded =
       out.plate->wait([&] { return out.keep_running(steady_seconds() - steady_start); });
   if (!decoded) return;
-  Scenes scenes(plate_surface(std::move(*decoded), LIKELY_VIEW_FORMAT));
+  const std::optional<NormPoint> focus = decoded->focus;
+  Scenes scenes(plate_surface(std::move(*decoded), LIKELY_VIEW_FORMAT), focus);
   if (!out.screens(screens)) return;
   scenes.follow(screens);
   // Created after the scenes, so loading the plate counts into neither the first delta nor t.

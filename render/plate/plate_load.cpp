@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include "failure.h"
+#include "focus.h"
 #include "jpeg_plate.h"
 #include "plate_read.h"
 #include "plate_search.h"
@@ -42,6 +43,11 @@ PlatePixels read_plate_pixels(const std::filesystem::path& path, PixelOrder orde
   return px;
 }
 
+NormPoint picture_focus(const PlatePixels& px, PixelOrder order) {
+  const PixelRect rect{px.memory.data(), px.w, px.h, static_cast<std::ptrdiff_t>(px.pitch)};
+  return find_focus(rect, ChannelShifts{order.r_shift, order.g_shift, order.b_shift}).at;
+}
+
 PlateLoad::PlateLoad(std::optional<std::filesystem::path> path, PixelOrder order)
     : state_(std::make_shared<State>()) {
   // The thread keeps the state alive by itself, so that it may outlive this object.
@@ -55,7 +61,10 @@ PlateLoad::PlateLoad(std::optional<std::filesystem::path> path, PixelOrder order
     try {
       const std::filesystem::path where = path ? *path : plate_beside_program();
       PlatePixels px = read_plate_pixels(where, order, state->cancel);
-      if (px.w) plate = DecodedPlate{std::move(px), order, where};
+      if (px.w) {
+        plate = DecodedPlate{std::move(px), order, where};
+        if (path) plate->focus = picture_focus(plate->pixels, order);
+      }
     } catch (...) {
       error = std::current_exception();
     }

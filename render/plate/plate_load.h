@@ -14,6 +14,7 @@
 #include <optional>
 #include <thread>
 
+#include "constants.h"
 #include "pixel_buffer.h"
 
 namespace gladewend {
@@ -27,7 +28,13 @@ struct DecodedPlate {
   PlatePixels pixels;
   PixelOrder order;
   std::filesystem::path path;
+  // Where a picture of the user's own leads, found in it once decoded (focus.h); none for the
+  // shipped painting, whose composition gives it.
+  std::optional<NormPoint> focus{};
 };
+
+// The focus of decoded pixels (focus.h), plate-normalised.
+NormPoint picture_focus(const PlatePixels& px, PixelOrder order);
 
 class PlateLoad {
  public:
