@@ -61,12 +61,11 @@ int main(int argc, char** argv) {
   if (list_pictures(dir).size() != PHOTOS) write_photos(dir);
 
   const Uint32 format = LIKELY_VIEW_FORMAT;
-  const PixelOrder order = pixel_order_for(format);
-  PictureFeed feed(dir, PictureOrder([dir] { return list_pictures(dir); }, true, 38), PictureFeed::decoder(order),
+  PictureFeed feed(dir, PictureOrder([dir] { return list_pictures(dir); }, true, 38), PictureFeed::decoder(plate_format(format)),
                    [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
   auto first = feed.wait([] { return true; });
   const std::optional<NormPoint> focus = first->focus;
-  Scene scene(plate_surface(std::move(*first), format), w, h, format, focus);
+  Scene scene(plate_surface(std::move(*first)), w, h, format, focus);
   SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
 
   const auto interval = std::chrono::microseconds(1000000 / FPS);
@@ -89,7 +88,7 @@ int main(int argc, char** argv) {
       const auto s0 = Clock::now();
       if (auto picture = feed.take()) {
         const std::optional<NormPoint> f = picture->focus;
-        scene.plate.show(plate_surface(std::move(*picture), format), f);
+        scene.plate.show(plate_surface(std::move(*picture)), f);
         ++swaps;
       } else {
         ++missed;

@@ -61,8 +61,8 @@ bool displays_may_have_changed(const SDL_Event& e) {
 
 }  // namespace
 
-SdlPresenter::SdlPresenter(bool windowed, std::vector<std::string> unreached)
-    : session_(with_click_through(std::move(unreached))) {
+SdlPresenter::SdlPresenter(bool windowed, std::vector<std::string> unreached, std::unique_ptr<FrameClock> clock)
+    : clock_(std::move(clock)), session_(with_click_through(std::move(unreached))) {
   require_visible_display(session_.unreached());
   report_lost_x_display();
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -77,7 +77,10 @@ SdlPresenter::SdlPresenter(bool windowed, std::vector<std::string> unreached)
   if (on_x11) darkness_ = std::make_unique<DarkWatch>();
 }
 
-void SdlPresenter::screens(std::vector<RideScreen>& list) { windows_->screens(list); }
+bool SdlPresenter::screens(std::vector<RideScreen>& list) {
+  windows_->screens(list);
+  return true;
+}
 
 void SdlPresenter::take(const SDL_Event& e, std::vector<InputEvent>& input) {
   if (displays_may_have_changed(e)) windows_->check_displays_soon();
@@ -91,7 +94,10 @@ void SdlPresenter::pump(std::vector<InputEvent>& input) {
   windows_->follow_displays();
 }
 
-void SdlPresenter::present() { windows_->present(); }
+bool SdlPresenter::present() {
+  windows_->present();
+  return true;
+}
 
 bool SdlPresenter::dark() {
   if (!darkness_) return false;

@@ -84,8 +84,9 @@ const xdg_wm_base_listener WaylandDesktop::WM_BASE_LISTENER = {
     .ping = [](void*, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base, serial); },
 };
 
-WaylandDesktop::WaylandDesktop(std::unique_ptr<WaylandConnection> connection, bool windowed)
-    : connection_(std::move(connection)), windowed_(windowed) {
+WaylandDesktop::WaylandDesktop(std::unique_ptr<WaylandConnection> connection, bool windowed,
+                               std::unique_ptr<FrameClock> clock)
+    : connection_(std::move(connection)), windowed_(windowed), clock_(std::move(clock)) {
   try {
     set_up();
   } catch (...) {
@@ -230,7 +231,7 @@ void WaylandDesktop::pump(std::vector<InputEvent>& input) {
     if (w->close_requested) input.push_back({InputEvent::Kind::Quit});
 }
 
-void WaylandDesktop::screens(std::vector<RideScreen>& list) {
+bool WaylandDesktop::screens(std::vector<RideScreen>& list) {
   list.clear();
   std::vector<Rect> layout;
   for (const auto& o : outputs_)
@@ -252,12 +253,14 @@ void WaylandDesktop::screens(std::vector<RideScreen>& list) {
     for (std::size_t i = 0; i < surfaces.size(); ++i)
       list.push_back({w->id * RIDES_PER_WINDOW + static_cast<int>(i), surfaces[i], may_draw});
   }
+  return true;
 }
 
-void WaylandDesktop::present() {
+bool WaylandDesktop::present() {
   for (const auto& w : windows_) w->present();
   // Sent now rather than at the next frame's look at the events; a failure shows there.
   wl_display_flush(connection_->display());
+  return true;
 }
 
 }  // namespace gladewend

@@ -16,10 +16,10 @@ constexpr auto EMPTY_LOOK = std::chrono::seconds(2);
 
 }  // namespace
 
-PictureFeed::Decode PictureFeed::decoder(PixelOrder order) {
-  return [order](const std::filesystem::path& path, const std::atomic<bool>& cancel) {
-    DecodedPlate plate{read_plate_pixels(path, order, cancel), order, path};
-    if (plate.pixels.w) plate.focus = picture_focus(plate.pixels, order);
+PictureFeed::Decode PictureFeed::decoder(PlateFormat format) {
+  return [format](const std::filesystem::path& path, const std::atomic<bool>& cancel) {
+    DecodedPlate plate{read_plate_pixels(path, format.order, cancel), format, path};
+    if (plate.pixels.w) plate.focus = picture_focus(plate.pixels, format.order);
     return plate;
   };
 }

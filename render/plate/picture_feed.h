@@ -28,7 +28,7 @@ class PictureFeed {
   using Report = std::function<void(const std::string& line)>;
 
   // The decoder the program uses: the guarded read, its kind's decoder, then the focus.
-  static Decode decoder(PixelOrder order);
+  static Decode decoder(PlateFormat format);
 
   // Starts the worker on `order`'s pictures of `folder`.
   PictureFeed(std::filesystem::path folder, PictureOrder order, Decode decode, Report report, int ahead = 1);

@@ -16,12 +16,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr PixelOrder ORDER{16, 8, 0};
+constexpr PlateFormat FORMAT{0, PixelOrder{16, 8, 0}};
 
 // A picture of 2 × 2 pixels, named by its path: what the feed hands over is all that matters.
 DecodedPlate tiny(const fs::path& path) {
   PlatePixels px{PixelBuffer(16, "test picture"), 2, 2, 8};
-  return DecodedPlate{std::move(px), ORDER, path, NormPoint{0.5, 0.5}};
+  return DecodedPlate{std::move(px), FORMAT, path, NormPoint{0.5, 0.5}};
 }
 
 PictureOrder in_name_order(std::vector<fs::path> names) {

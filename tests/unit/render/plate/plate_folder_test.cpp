@@ -78,13 +78,17 @@ TEST(PictureOrder, ShufflesEachRoundWithoutRepeats) {
       for (int i = 0; i < n; ++i) {
         const auto p = order.next();
         ASSERT_TRUE(p);
-        if (n > 1) EXPECT_NE(p, last) << "n " << n;
+        if (n > 1) {
+          EXPECT_NE(p, last) << "n " << n;
+        }
         last = p;
         round.push_back(*p);
       }
     for (const auto& round : rounds) EXPECT_EQ(std::set<fs::path>(round.begin(), round.end()).size(), std::size_t(n));
-    if (n >= 7) EXPECT_NE(rounds[0], rounds[1]);
-    if (n >= 7) EXPECT_NE(rounds[0], names(n));
+    if (n >= 7) {
+      EXPECT_NE(rounds[0], rounds[1]);
+      EXPECT_NE(rounds[0], names(n));
+    }
   }
 }
 
