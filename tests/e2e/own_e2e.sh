@@ -45,8 +45,24 @@ expect_quarters() {
   pixel_near "$frame" 480 270 "$YELLOW" || fail "$what: no yellow at the bottom right"
 }
 
-# A chosen PNG and JPEG, landscape and portrait: the cover fit keeps the middle of a portrait
-# plate, so its quarters still meet near the frame's middle.
+# Down the column x of frame $1, every tenth row from the top: the color "$2" first, then "$3"
+# to the bottom, each at least once and never back (the quarters upright, meeting in the frame).
+expect_column_meets() {
+  local frame=$1 x=$2 top=$3 bottom=$4 what=$5 y seen_top=no seen_bottom=no
+  for ((y = 5; y < 360; y += 10)); do
+    if pixel_near "$frame" "$x" "$y" "$top"; then
+      [ "$seen_bottom" = yes ] && fail "$what: column $x turns back at row $y"
+      seen_top=yes
+    elif pixel_near "$frame" "$x" "$y" "$bottom"; then
+      seen_bottom=yes
+    fi
+  done
+  [ "$seen_top" = yes ] && [ "$seen_bottom" = yes ] || fail "$what: column $x does not show both quarters"
+}
+
+# A chosen PNG and JPEG, landscape and portrait. The landscape plate has the frame's shape, so
+# its quarters fill the frame's quarters; the portrait one is framed around the focus found in
+# it, and its quarters meet somewhere in the frame, upright.
 case_chosen_plates() {
   local kind size
   for kind in png jpg; do
@@ -54,7 +70,12 @@ case_chosen_plates() {
       local plate="$WORK/plate_${size/ /x}.$kind"
       "$MAKE_PLATE" "$plate" $size || fail "make_plate $plate"
       capture_first_frame "$WORK/frame.png" --plate "$plate" || fail "capture of $plate failed"
-      expect_quarters "$WORK/frame.png" "$(basename "$plate")"
+      if [ "$size" = "1280 720" ]; then
+        expect_quarters "$WORK/frame.png" "$(basename "$plate")"
+      else
+        expect_column_meets "$WORK/frame.png" 160 "$RED" "$BLUE" "$(basename "$plate")"
+        expect_column_meets "$WORK/frame.png" 480 "$GREEN" "$YELLOW" "$(basename "$plate")"
+      fi
       keep_shot "$WORK/frame.png" "own_${size/ /x}_$kind.png"
     done
   done
@@ -160,7 +181,10 @@ case_unreadable_choice() {
       HOME="$home" XDG_CONFIG_HOME= timeout 60 "${cmd[@]}" >"$WORK/stdout" 2>"$WORK/stderr" || status=$?
       [ "$status" = 1 ] || fail "$setup, $mode: status $status, not 1"
       [ "$(wc -l <"$WORK/stderr")" = 1 ] || fail "$setup, $mode: not one line on stderr"
-      grep -qF "cannot read plate $path: " "$WORK/stderr" || fail "$setup, $mode: the line does not name $path"
+      # A folder named by --plate is a folder of pictures, refused when it holds none.
+      local says="cannot read plate $path: "
+      [ "$setup" = folder ] && says="no PNG or JPEG picture in folder $path"
+      grep -qF "$says" "$WORK/stderr" || fail "$setup, $mode: the line does not name $path"
       [ -e "$WORK/none" ] && fail "$setup, $mode: a capture frame was written"
     done
   done

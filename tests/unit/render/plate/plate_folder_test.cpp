@@ -15,10 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void touch(const fs::path& p) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p) << "x";
-}
+using testing::touch;
 
 // Pictures in subfolders and through links, each once; other files, dangling links and a link
 // back up the tree are passed over.
