@@ -192,6 +192,37 @@ case_unreadable_choice() {
   grep -q -- "--plate needs the painting's file" "$WORK/stderr" || fail "--plate without a file: $(cat "$WORK/stderr")"
 }
 
+# A folder named by --plate, in capture: its pictures in name order, one per ride cycle, the next
+# coming in at the cut (42 s); a broken picture named in one line and skipped, other files and a
+# link back up the tree passed over. A folder without a picture is refused with one line.
+case_folder() {
+  local dir="$WORK/photos"
+  mkdir -p "$dir/sub"
+  "$MAKE_PLATE" "$dir/b_quarters.jpg" 1280 720 || fail "make_plate"
+  "$MAKE_PLATE" "$dir/sub/c_quarters.png" 1280 720 || fail "make_plate"
+  echo "not a picture" >"$dir/a_broken.png"
+  echo "notes" >"$dir/notes.txt"
+  ln -s .. "$dir/sub/up"
+  "$GLADEWEND" --capture "$WORK/f" 640x360 47 --plate "$dir" --frames 2759-2760 >"$WORK/stdout" 2>"$WORK/stderr" ||
+    fail "capture of the folder failed: $(cat "$WORK/stderr")"
+  [ "$(wc -l <"$WORK/stderr")" = 1 ] && grep -qF "cannot read plate $dir/a_broken.png: " "$WORK/stderr" ||
+    fail "the broken picture is not named in one line: $(cat "$WORK/stderr")"
+  expect_quarters "$WORK/f/frame_002760.png" "the second picture, 4 s after the cut"
+  # Both pictures are quarters of the same size: the frames before and after the cut differ by
+  # the crop alone, the second picture starting wide.
+  read -r _ _ _ _ _ sd < <("$PNGSTAT" "$WORK/f/frame_002759.png")
+  is_picture "$sd" || fail "no picture before the cut"
+  keep_shot "$WORK/f/frame_002760.png" own_folder_after_cut.png
+  mkdir -p "$WORK/empty"
+  echo "notes" >"$WORK/empty/notes.txt"
+  local status=0
+  "$GLADEWEND" --capture "$WORK/none" 64x36 0.05 --plate "$WORK/empty" >"$WORK/stdout" 2>"$WORK/stderr" || status=$?
+  [ "$status" = 1 ] || fail "empty folder: status $status, not 1"
+  [ "$(cat "$WORK/stderr")" = "no PNG or JPEG picture in folder $WORK/empty" ] || fail "empty folder: $(cat "$WORK/stderr")"
+  [ -e "$WORK/none" ] && fail "empty folder: a capture frame was written"
+  return 0
+}
+
 # Frames the hack draws into a window in 4 s, with -delay $1: sets FRAMES.
 count_frames() {
   start_app "$GLADEWEND" -window-id "$WIN" -delay "$1" --plate "$WORK/quarters.png"
