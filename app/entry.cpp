@@ -19,6 +19,7 @@
 #include "idle_time.h"
 #include "one_line.h"
 #include "plate_choice.h"
+#include "plate_folder.h"
 #include "plate_convert.h"
 #include "options.h"
 #include "saver.h"
@@ -72,21 +73,27 @@ int run_idle_mode(const Options& o) {
 // Paths and ids come from outside; whatever bytes they hold, the report stays one line.
 void report(const char* message) { std::fprintf(stderr, "%s\n", one_line(message).c_str()); }
 
-// The painting a mode shows: its path, or none for the one beside the program.
-std::optional<std::filesystem::path> chosen_plate(const Options& o) {
-  return choose_plate(o.plate, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), entry_present).path;
-}
-
 // The modes that ride: the environment made ready before any thread starts (setenv is not safe
 // beside a thread that reads the environment), then the plate chosen and set decoding while the
-// mode opens its display, in the format the view likely has.
+// mode opens its display, in the format the view likely has. A folder of pictures is looked at
+// once before anything opens: one without a picture is refused at once.
 int ride_mode(const Options& o) {
   if (o.mode == Mode::Capture) setenv("SDL_VIDEODRIVER", "dummy", 0);  // a driver the user named stays
   const HackTarget target = o.mode == Mode::Hack ? hack_target(o.hack, std::getenv("XSCREENSAVER_WINDOW")) : HackTarget{};
-  PlateLoad plate(chosen_plate(o), plate_format(LIKELY_VIEW_FORMAT));
-  if (o.mode == Mode::Capture) return run_capture(plate, o.capture);
-  if (o.mode == Mode::Hack) return run_hack(plate, target, o.ride);
-  return run_saver(plate, o.windowed, o.ride);
+  const PlateChoice choice = choose_plate(o.plate, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), entry_present);
+  std::optional<PlateLoad> plate;
+  if (chosen_folder(choice, folder_at)) {
+    if (list_pictures(*choice.path).empty())
+      throw Failure("no PNG or JPEG picture in folder " + choice.path->string());
+    // Capture takes the pictures in name order, so that its frames are the same in every run.
+    plate.emplace(*choice.path, plate_format(LIKELY_VIEW_FORMAT),
+                  FolderRide{o.mode == Mode::Capture, [](const std::string& line) { report(line.c_str()); }});
+  } else {
+    plate.emplace(choice.path, plate_format(LIKELY_VIEW_FORMAT));
+  }
+  if (o.mode == Mode::Capture) return run_capture(*plate, o.capture);
+  if (o.mode == Mode::Hack) return run_hack(*plate, target, o.ride);
+  return run_saver(*plate, o.windowed, o.ride);
 }
 
 int run(const Options& o) {

@@ -51,7 +51,7 @@ void take_shared_options(std::vector<std::string>& args, std::vector<std::string
       values = 1;
       o.error.clear();
       if (i + 1 < args.size() && !args[i + 1].empty()) o.plate = args[i + 1];
-      else o.error = args[i] + " needs the painting's file after it (a PNG or JPEG)";
+      else o.error = args[i] + " needs the painting's file after it (a PNG or JPEG), or a folder of them";
     } else if (either(a, "-delay")) {
       values = 1;
       read_delay(args, i, o);
