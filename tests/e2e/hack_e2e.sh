@@ -122,6 +122,16 @@ case_root_window() {
   stop_with TERM
 }
 
+# SIGHUP, the terminal or the session gone, stops the hack as SIGTERM does: at once, silently.
+case_hangup() {
+  start_x
+  # A SIGHUP ignored from the start (nohup) stays ignored, so it is given its default here.
+  env --default-signal=HUP -u XSCREENSAVER_WINDOW "$GLADEWEND" --root >"$WORK/stdout" 2>"$WORK/stderr" &
+  APP_PID=$!
+  wait_picture "$WORK/root.png"
+  stop_with HUP
+}
+
 case_follows_resize() {
   start_x
   create_window 400x300
