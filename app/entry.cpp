@@ -16,7 +16,6 @@
 #include "failure.h"
 #include "hack.h"
 #include "idle_mode.h"
-#include "idle_time.h"
 #include "one_line.h"
 #include "plate_choice.h"
 #include "plate_folder.h"
@@ -63,13 +62,6 @@ int print(const std::string& text) {
   return 0;
 }
 
-// A time that is missing or no time is the caller's mistake, told before anything starts.
-int run_idle_mode(const Options& o) {
-  const std::optional<std::uint32_t> ms = o.idle_minutes ? parse_idle_minutes(*o.idle_minutes) : std::nullopt;
-  if (!ms) throw Failure(bad_idle_time(o.idle_minutes), 2);
-  return run_idle(*ms, o.idle_ride_args);
-}
-
 // Paths and ids come from outside; whatever bytes they hold, the report stays one line.
 void report(const char* message) { std::fprintf(stderr, "%s\n", one_line(message).c_str()); }
 
@@ -99,9 +91,9 @@ int ride_mode(const Options& o) {
 int run(const Options& o) {
   if (o.mode == Mode::Version) return print(version_line() + "\n");
   if (o.mode == Mode::Help) return print(usage_text());
-  if (!o.error.empty()) throw Failure(o.error);
-  for (const std::string& warning : o.warnings) report(warning.c_str());
-  if (o.mode == Mode::Idle) return run_idle_mode(o);
+  // The one place a command line is refused, before anything starts.
+  if (!o.error.empty()) throw Failure(o.error, USAGE_STATUS);
+  if (o.mode == Mode::Idle) return run_idle(o.idle_ms, o.idle_ride_args);
   return ride_mode(o);
 }
 

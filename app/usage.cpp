@@ -59,7 +59,11 @@ const std::string& usage_text() {
       "  -install, -visual ID, -mono\n"
       "                     accepted from screen-saver daemons, and ignored\n"
       "  --version          print the version\n"
-      "  -h, --help         print this help\n";
+      "  -h, --help         print this help\n"
+      "\n"
+      "A command line that cannot be used (an option in a form it does not take, such\n"
+      "as --plate=FILE, or a value missing or wrong) ends with one line and status 2;\n"
+      "any other failure ends with one line and status 1.\n";
   return text;
 }
 

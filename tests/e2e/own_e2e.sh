@@ -154,7 +154,8 @@ case_saver_shows_users_photo() {
 }
 
 # A chosen painting that cannot be read: its one line and status 1, and no other picture, in
-# capture, the saver and the hack alike: "SETUP|THE PATH THE LINE NAMES".
+# capture, the saver and the hack alike: "SETUP|THE PATH THE LINE NAMES". A --plate that names
+# no file at all is the command line's fault: one line and status 2.
 case_unreadable_choice() {
   local home="$WORK/home"
   mkdir -p "$home/.config/gladewend" "$WORK/folder.png"
@@ -188,8 +189,15 @@ case_unreadable_choice() {
       [ -e "$WORK/none" ] && fail "$setup, $mode: a capture frame was written"
     done
   done
-  "$GLADEWEND" --plate >"$WORK/stdout" 2>"$WORK/stderr" && fail "--plate without a file ran"
-  grep -q -- "--plate needs the painting's file" "$WORK/stderr" || fail "--plate without a file: $(cat "$WORK/stderr")"
+  # A command line that cannot be used: one line and status 2, before anything starts.
+  local refused
+  for refused in "--plate|--plate needs the painting's file" "--plate=$WORK/a.png|is not understood"; do
+    status=0
+    "$GLADEWEND" "${refused%%|*}" >"$WORK/stdout" 2>"$WORK/stderr" || status=$?
+    [ "$status" = 2 ] || fail "${refused%%|*}: status $status, not 2"
+    [ "$(wc -l <"$WORK/stderr")" = 1 ] && grep -qF -- "${refused#*|}" "$WORK/stderr" ||
+      fail "${refused%%|*}: $(cat "$WORK/stderr")"
+  done
 }
 
 # A folder named by --plate, in capture: its pictures in name order, one per ride cycle, the next
@@ -232,8 +240,8 @@ count_frames() {
   expect_exit 0 10
 }
 
-# Doubling -delay halves the frames drawn in a second; a value that is not a number leaves the
-# default pace, with one warning line.
+# Doubling -delay halves the frames drawn in a second; a value that is not a number is refused
+# with one line and status 2, before anything is drawn.
 case_delay() {
   start_x
   "$MAKE_PLATE" "$WORK/quarters.png" 320 180 || fail "make_plate"
@@ -245,12 +253,11 @@ case_delay() {
   echo "frames in 4 s: $fifteen at -delay 66666, $half at -delay 133333"
   awk -v a="$fifteen" -v b="$half" 'BEGIN { exit !(b > 0 && a / b >= 1.7 && a / b <= 2.3) }' ||
     fail "doubling -delay gave $fifteen then $half frames, not half as many"
-  start_app "$GLADEWEND" -window-id "$WIN" -delay slow --plate "$WORK/quarters.png"
-  wait_picture "$WORK/shot.png" "$WIN"
-  kill -TERM "$APP_PID"
-  expect_exit 0 10
+  local status=0
+  "$GLADEWEND" -window-id "$WIN" -delay slow --plate "$WORK/quarters.png" >"$WORK/stdout" 2>"$WORK/stderr" || status=$?
+  [ "$status" = 2 ] || fail "-delay slow: status $status, not 2"
   [ "$(wc -l <"$WORK/stderr")" = 1 ] && grep -q "^-delay 'slow' is not a whole number of microseconds" "$WORK/stderr" ||
-    fail "no one warning line for -delay slow: $(cat "$WORK/stderr")"
+    fail "no one line for -delay slow: $(cat "$WORK/stderr")"
 }
 
 # -window gives the ride a window of its own, not the full screen; -install, -visual and -mono
