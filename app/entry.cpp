@@ -16,9 +16,9 @@
 #include "failure.h"
 #include "hack.h"
 #include "idle_mode.h"
-#include "idle_time.h"
 #include "one_line.h"
 #include "plate_choice.h"
+#include "plate_folder.h"
 #include "plate_convert.h"
 #include "options.h"
 #include "ride_args.h"
@@ -69,18 +69,22 @@ int print(const std::string& text) {
 // Paths and ids come from outside; whatever bytes they hold, the report stays one line.
 void report(const char* message) { std::fprintf(stderr, "%s\n", one_line(message).c_str()); }
 
-// The painting a mode shows: its path, or none for the one beside the program.
-std::optional<std::filesystem::path> chosen_plate(const Options& o) {
-  return choose_plate(o.plate, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), entry_present).path;
+// The painting a mode shows, chosen (`~` expanded); true when it is a folder of pictures, which is
+// looked at once before anything opens: one without a picture is refused at once.
+bool choose_painting(const Options& o, PlateChoice& choice) {
+  choice = choose_plate(o.plate, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), entry_present);
+  if (!chosen_folder(choice, folder_at)) return false;
+  if (list_pictures(*choice.path).empty()) throw Failure("no PNG or JPEG picture in folder " + choice.path->string());
+  return true;
 }
 
-// A time that is missing or no time is the caller's mistake, told before anything starts. The
-// rides get the painting as resolved here (`~` expanded), so each shows the one checked now.
+// The idle mode's rides get the painting as resolved here, so that each shows the one looked at
+// now; a file is read and decoded once at the idle mode's start.
 int run_idle_mode(const Options& o) {
-  const std::optional<std::uint32_t> ms = o.idle_minutes ? parse_idle_minutes(*o.idle_minutes) : std::nullopt;
-  if (!ms) throw Failure(bad_idle_time(o.idle_minutes), 2);
-  const std::optional<std::filesystem::path> plate = chosen_plate(o);
-  return run_idle(*ms, plate, ride_arguments(o.plate ? plate : std::nullopt, o.ride));
+  PlateChoice choice;
+  const bool folder = choose_painting(o, choice);
+  return run_idle(o.idle_ms, IdlePainting{choice.path, folder},
+                  ride_arguments(o.plate ? choice.path : std::nullopt, o.ride));
 }
 
 // The modes that ride: the environment made ready before any thread starts (setenv is not safe
@@ -89,17 +93,25 @@ int run_idle_mode(const Options& o) {
 int ride_mode(const Options& o) {
   if (o.mode == Mode::Capture) setenv("SDL_VIDEODRIVER", "dummy", 0);  // a driver the user named stays
   const HackTarget target = o.mode == Mode::Hack ? hack_target(o.hack, std::getenv("XSCREENSAVER_WINDOW")) : HackTarget{};
-  PlateLoad plate(chosen_plate(o), plate_format(LIKELY_VIEW_FORMAT));
-  if (o.mode == Mode::Capture) return run_capture(plate, o.capture);
-  if (o.mode == Mode::Hack) return run_hack(plate, target, o.ride);
-  return run_saver(plate, o.windowed, o.ride);
+  PlateChoice choice;
+  std::optional<PlateLoad> plate;
+  if (choose_painting(o, choice)) {
+    // Capture takes the pictures in name order, so that its frames are the same in every run.
+    plate.emplace(*choice.path, plate_format(LIKELY_VIEW_FORMAT),
+                  FolderRide{o.mode == Mode::Capture, [](const std::string& line) { report(line.c_str()); }});
+  } else {
+    plate.emplace(choice.path, plate_format(LIKELY_VIEW_FORMAT));
+  }
+  if (o.mode == Mode::Capture) return run_capture(*plate, o.capture);
+  if (o.mode == Mode::Hack) return run_hack(*plate, target, o.ride);
+  return run_saver(*plate, o.windowed, o.ride);
 }
 
 int run(const Options& o) {
   if (o.mode == Mode::Version) return print(version_line() + "\n");
   if (o.mode == Mode::Help) return print(usage_text());
-  if (!o.error.empty()) throw Failure(o.error);
-  for (const std::string& warning : o.warnings) report(warning.c_str());
+  // The one place a command line is refused, before anything starts.
+  if (!o.error.empty()) throw Failure(o.error, USAGE_STATUS);
   if (o.mode == Mode::Idle) return run_idle_mode(o);
   return ride_mode(o);
 }

@@ -20,7 +20,6 @@ std::string stop_line(int signal, std::int64_t frame, std::int64_t total) {
 }  // namespace
 
 int run_capture(PlateLoad& plate, const CaptureArgs& args) {
-  if (!args.frames_error.empty()) throw Failure(args.frames_error, 2);
   const std::int64_t total = capture_frame_count(args.seconds);
   // Until the frames begin, a stop ends the run at once, with the line it ends with later.
   end_at_once_with([&](int signal) { return stop_line(signal, 0, total); });

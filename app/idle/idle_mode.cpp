@@ -121,17 +121,17 @@ void watch(Session& s, std::uint32_t limit_ms, IdleWait& waiter, RideProcess& ri
 
 }  // namespace
 
-int run_idle(std::uint32_t limit_ms, const std::optional<std::filesystem::path>& plate,
-             const std::vector<std::string>& ride_args) {
+int run_idle(std::uint32_t limit_ms, const IdlePainting& painting, const std::vector<std::string>& ride_args) {
   IdleWait waiter;  // first: a stop signal during the probes is kept for the loop
-  // The painting is decoded beside the probes; its format does not matter for the check.
-  PlateLoad painting(plate, PlateFormat{0, PixelOrder{16, 8, 0}});
+  // A file is decoded beside the probes; its format does not matter for the check.
+  std::optional<PlateLoad> plate;
+  if (!painting.folder) plate.emplace(painting.path, PlateFormat{0, PixelOrder{16, 8, 0}});
   Session s;
   if (!look_at_session(waiter, limit_ms, s)) return 0;
   if (!s.choice.source) throw Failure(s.choice.line);
   if (s.choice.source == IdleSource::XScreenSaver && !s.x_clock)
     throw Failure("the X display '" + *s.offers.x11 + "' did not let the idle mode ask for its idle time");
-  if (!painting.wait([&] { return !waiter.stop_pending(); })) return 0;  // a stop signal came first
+  if (plate && !plate->wait([&] { return !waiter.stop_pending(); })) return 0;  // a stop signal came first
   // Where the bus cannot be reached, the players that ask it to hold the ride back cannot be
   // heard: said once, and the idle time is watched all the same.
   if (!s.bus_problem.empty())

@@ -101,7 +101,8 @@ bool SdlPresenter::present() {
 
 bool SdlPresenter::dark() {
   if (!darkness_) return false;
-  darkness_->watch(windows_->x_windows());
+  windows_->x_windows(x_windows_);
+  darkness_->watch(x_windows_);
   return darkness_->dark();
 }
 

@@ -40,6 +40,7 @@ class SdlPresenter final : public Presenter {
   std::optional<SaverWindows> windows_;
   std::unique_ptr<DarkWatch> darkness_;  // on X only; elsewhere the ride is always drawn
   std::optional<SDL_Event> waited_;      // an event the dark wait took from the queue
+  std::vector<unsigned long> x_windows_;  // kept, so that the dark watch's look allocates nothing
 };
 
 }  // namespace gladewend

@@ -204,10 +204,10 @@ void WaylandDesktop::follow_outputs() {
     windows_.front()->entered_scale = scale;
     return;
   }
-  std::vector<DisplayRect> rects;
+  rects_.clear();
   for (const auto& o : outputs_)
-    if (o->described) rects.push_back(rect_of(*o));
-  const RideChange change = follower_.follow(rects);
+    if (o->described) rects_.push_back(rect_of(*o));
+  const RideChange change = follower_.follow(rects_);
   for (const DisplayRide& ride : change.open) {
     const auto on = std::find_if(outputs_.begin(), outputs_.end(),
                                  [&](const auto& o) { return o->described && rect_of(*o) == ride.rect; });
@@ -233,9 +233,9 @@ void WaylandDesktop::pump(std::vector<InputEvent>& input) {
 
 bool WaylandDesktop::screens(std::vector<RideScreen>& list) {
   list.clear();
-  std::vector<Rect> layout;
+  layout_.clear();
   for (const auto& o : outputs_)
-    if (o->described) layout.push_back({o->at.x, o->at.y, o->logical_w(), o->logical_h()});
+    if (o->described) layout_.push_back({o->at.x, o->at.y, o->logical_w(), o->logical_h()});
   const bool all_sized = std::all_of(windows_.begin(), windows_.end(), [](const auto& w) { return w->shown(); });
   const bool open = first_frames_.open(all_sized, steady_seconds());
   const WaylandWindow* spanning = nullptr;
@@ -248,7 +248,7 @@ bool WaylandDesktop::screens(std::vector<RideScreen>& list) {
       continue;
     }
     bool may_draw = false;
-    const std::vector<SDL_Surface*>& surfaces = w->next_frame(layout, open, may_draw);
+    const std::vector<SDL_Surface*>& surfaces = w->next_frame(layout_, open, may_draw);
     if (w->spans() && !spanning) spanning = w.get();
     for (std::size_t i = 0; i < surfaces.size(); ++i)
       list.push_back({w->id * RIDES_PER_WINDOW + static_cast<int>(i), surfaces[i], may_draw});

@@ -66,6 +66,10 @@ class WaylandDesktop final : public Presenter {
   std::vector<InputEvent> input_;
   DisplayFollower follower_;
   FirstFrames first_frames_;
+  // The outputs as the last look found them, kept so that a look at the same ones allocates
+  // nothing: their rectangles for the follower, and their places in the layout.
+  std::vector<DisplayRect> rects_;
+  std::vector<Rect> layout_;
 };
 
 }  // namespace gladewend

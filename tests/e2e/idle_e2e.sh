@@ -127,7 +127,8 @@ case_rides_keep_options() {
   expect_quiet_idle_end
 }
 
-# A painting that cannot be read is refused at the start, in one line with status 1.
+# A painting that cannot be read, or a folder without a picture, is refused at the start, in one
+# line with status 1.
 case_unreadable_plate_refused() {
   start_x
   export XDG_RUNTIME_DIR=$WORK
@@ -140,6 +141,10 @@ case_unreadable_plate_refused() {
       fail "$path: $(cat "$WORK/stderr")"
     [ -s "$WORK/stdout" ] && fail "$path: the idle mode said it listens: $(cat "$WORK/stdout")"
   done
+  mkdir "$WORK/empty"
+  timeout 30 "$GLADEWEND" --idle 1 --plate "$WORK/empty" >"$WORK/stdout" 2>"$WORK/stderr"
+  [ $? = 1 ] && [ "$(cat "$WORK/stderr")" = "no PNG or JPEG picture in folder $WORK/empty" ] ||
+    fail "an empty folder: $(cat "$WORK/stderr")"
   return 0
 }
 

@@ -21,6 +21,7 @@ TEST_P(RideArguments, CarryEveryOptionThatShapesTheRideAndNeverIdle) {
   const ForwardCase& c = GetParam();
   const Options o = read_options(c.typed);
   ASSERT_EQ(o.mode, Mode::Idle);
+  ASSERT_EQ(o.error, "");
   const std::optional<std::filesystem::path> plate = o.plate ? std::optional<std::filesystem::path>(*o.plate) : std::nullopt;
   EXPECT_EQ(ride_arguments(plate, o.ride), c.ride);
 }
@@ -36,7 +37,6 @@ NAMED_CASES(
     {"fps", {"-FPS", "--idle", "1"}, {"-fps"}},
     {"delay", {"--idle", "1", "-delay", "50000"}, {"-delay", "50000"}},
     {"delay_clamped_as_the_ride_would", {"--idle", "1", "--delay", "10"}, {}},
-    {"delay_bad_stays_default", {"--idle", "1", "-delay", "soon"}, {}},
     {"all_together", {"-fps", "--plate", "p.png", "--idle", "2", "-delay", "100000"},
      {"--plate", "p.png", "-delay", "100000", "-fps"}},
     {"second_idle_not_forwarded", {"--idle", "0.02", "--idle", "0.03"}, {}},

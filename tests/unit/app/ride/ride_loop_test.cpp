@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -68,9 +69,12 @@ struct Plate {
   PlateLoad load() const { return PlateLoad(path, plate_format(LIKELY_VIEW_FORMAT)); }
 };
 
-// A new Scene's first frame at time t with frame delta dt.
+// A new Scene's first frame at time t with frame delta dt, for the plate as a picture of the
+// user's own: headed for the focus found in it.
 std::vector<std::uint8_t> first_frame(const std::filesystem::path& plate, double t, double dt) {
-  Scene scene(load_plate(plate, SDL_PIXELFORMAT_RGB888), W, H, SDL_PIXELFORMAT_RGB888);
+  const std::optional<NormPoint> focus =
+      PlateLoad(plate, plate_format(LIKELY_VIEW_FORMAT)).wait([] { return true; })->focus;
+  Scene scene(load_plate(plate, SDL_PIXELFORMAT_RGB888), W, H, SDL_PIXELFORMAT_RGB888, focus);
   SurfacePtr screen = testing::make_screen(W, H);
   _dt = dt;
   scene.step(screen.get(), t);
@@ -135,6 +139,85 @@ INSTANTIATE_TEST_SUITE_P(
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return name;
     });
+
+// The frame times a test chooses, one after another.
+class ScriptedClock final : public FrameClock {
+ public:
+  std::vector<double> times;
+  std::size_t handed = 0;
+  void start() override {}
+  FrameTime next() override { return {times[std::min(handed++, times.size() - 1)], 1.0 / 30}; }
+};
+
+// Several offscreen screens, each frame's pixel at the middle of every screen kept.
+class ScreensPresenter final : public Presenter {
+ public:
+  ScriptedClock scripted;
+  std::vector<SurfacePtr> surfaces;
+  std::vector<std::vector<SDL_Color>> middles;  // per frame, per screen
+  explicit ScreensPresenter(int count) {
+    for (int i = 0; i < count; ++i) surfaces.push_back(testing::make_screen(W, H));
+  }
+  FrameClock& clock() override { return scripted; }
+  bool screens(std::vector<RideScreen>& list) override {
+    list.clear();
+    for (std::size_t i = 0; i < surfaces.size(); ++i) list.push_back(RideScreen{static_cast<int>(10 + i), surfaces[i].get()});
+    return true;
+  }
+  void begin() override {}
+  bool present() override {
+    std::vector<SDL_Color> now;
+    for (const SurfacePtr& s : surfaces) now.push_back(testing::pixel_at(s.get(), W / 2, H / 2));
+    middles.push_back(now);
+    return true;
+  }
+  bool dark() override { return false; }
+  void idle(int) override {}
+};
+
+// Which of red, green and blue a pixel leans to, the veil's cream wash included.
+char hue(SDL_Color c) { return c.r > c.g && c.r > c.b ? 'r' : c.g > c.b ? 'g' : 'b'; }
+
+struct Folder {
+  testing::TempDir dir;
+  Folder() {
+    testing::write_plate(dir.path() / "1_red.png", 96, 54, testing::flat(220, 0, 0));
+    std::filesystem::create_directory(dir.path() / "2");
+    testing::write_plate(dir.path() / "2" / "green.png", 96, 54, testing::flat(0, 220, 0));
+    testing::write_plate(dir.path() / "3_blue.png", 96, 54, testing::flat(0, 0, 220));
+  }
+  // Capture's way: name order, and each cut waits for its picture.
+  PlateLoad load() const { return PlateLoad(dir.path(), plate_format(LIKELY_VIEW_FORMAT), FolderRide{true, {}}); }
+};
+
+std::string hues(const ScreensPresenter& p, std::size_t screen) {
+  std::string out;
+  for (const auto& frame : p.middles) out += hue(frame[screen]);
+  return out;
+}
+
+// A folder goes by one picture per cycle, each coming in at the frame of the cut under the light,
+// in name order, round after round.
+TEST(RideFolder, EachCutSwapsToTheNextPicture) {
+  const Folder folder;
+  PlateLoad load = folder.load();
+  ScreensPresenter p(1);
+  p.scripted.times = {1, 41.9, 42, 50, 87.9, 88, 100, 134, 150};
+  ride(p, load, false, [&](const std::vector<InputEvent>&, double) { return p.scripted.handed < p.scripted.times.size(); });
+  EXPECT_EQ(hues(p, 0), "rrgggbbrr");
+}
+
+// On several monitors each starts at a picture of its own and moves on by one at each cut.
+TEST(RideFolder, EachScreenStartsAtItsOwnPicture) {
+  const Folder folder;
+  PlateLoad load = folder.load();
+  ScreensPresenter p(3);
+  p.scripted.times = {1, 42, 88, 100};  // the last frame ends the run
+  ride(p, load, false, [&](const std::vector<InputEvent>&, double) { return p.scripted.handed < p.scripted.times.size(); });
+  EXPECT_EQ(hues(p, 0), "rgbb");
+  EXPECT_EQ(hues(p, 1), "gbrr");
+  EXPECT_EQ(hues(p, 2), "brgg");
+}
 
 }  // namespace
 }  // namespace gladewend
