@@ -21,6 +21,7 @@
 #include "plate_folder.h"
 #include "plate_convert.h"
 #include "options.h"
+#include "ride_args.h"
 #include "saver.h"
 #include "usage.h"
 
@@ -37,10 +38,13 @@ void allow_screen_blanking() {
 }
 
 // SDL's start looks for an input-method service on the session bus, which a screen saver never
-// needs. Where no bus is named in the environment (a bare X session, a daemon started without
-// one), libdbus would otherwise start a bus daemon for us: a tenth of a second before the first
-// frame, and a daemon left running after we end. A bus that is named stays in use.
-void start_no_session_bus() { setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0); }
+// needs, and waits for the bus's answer as long as libdbus lets it (25 s): a bus that takes the
+// connection and never answers held the start until the display's answer limit ended it with a
+// line that blamed the display. So the modes SDL runs in are kept off the bus, which also keeps
+// libdbus from starting a bus daemon where none is named (a tenth of a second before the first
+// frame, and a daemon left running after we end). The idle mode uses the bus, never waiting on
+// it without a deadline, and hands its rides the session's own address.
+void keep_sdl_off_the_bus(Mode mode) { setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", mode != Mode::Idle); }
 
 // SDL_VIDEODRIVER set but empty means what unset means, to us and to SDL alike (SDL's own
 // hints would otherwise not override it, and it would try every driver it has).
@@ -65,18 +69,33 @@ int print(const std::string& text) {
 // Paths and ids come from outside; whatever bytes they hold, the report stays one line.
 void report(const char* message) { std::fprintf(stderr, "%s\n", one_line(message).c_str()); }
 
+// The painting a mode shows, chosen (`~` expanded); true when it is a folder of pictures, which is
+// looked at once before anything opens: one without a picture is refused at once.
+bool choose_painting(const Options& o, PlateChoice& choice) {
+  choice = choose_plate(o.plate, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), entry_present);
+  if (!chosen_folder(choice, folder_at)) return false;
+  if (list_pictures(*choice.path).empty()) throw Failure("no PNG or JPEG picture in folder " + choice.path->string());
+  return true;
+}
+
+// The idle mode's rides get the painting as resolved here, so that each shows the one looked at
+// now; a file is read and decoded once at the idle mode's start.
+int run_idle_mode(const Options& o) {
+  PlateChoice choice;
+  const bool folder = choose_painting(o, choice);
+  return run_idle(o.idle_ms, IdlePainting{choice.path, folder},
+                  ride_arguments(o.plate ? choice.path : std::nullopt, o.ride));
+}
+
 // The modes that ride: the environment made ready before any thread starts (setenv is not safe
 // beside a thread that reads the environment), then the plate chosen and set decoding while the
-// mode opens its display, in the format the view likely has. A folder of pictures is looked at
-// once before anything opens: one without a picture is refused at once.
+// mode opens its display, in the format the view likely has.
 int ride_mode(const Options& o) {
   if (o.mode == Mode::Capture) setenv("SDL_VIDEODRIVER", "dummy", 0);  // a driver the user named stays
   const HackTarget target = o.mode == Mode::Hack ? hack_target(o.hack, std::getenv("XSCREENSAVER_WINDOW")) : HackTarget{};
-  const PlateChoice choice = choose_plate(o.plate, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), entry_present);
+  PlateChoice choice;
   std::optional<PlateLoad> plate;
-  if (chosen_folder(choice, folder_at)) {
-    if (list_pictures(*choice.path).empty())
-      throw Failure("no PNG or JPEG picture in folder " + choice.path->string());
+  if (choose_painting(o, choice)) {
     // Capture takes the pictures in name order, so that its frames are the same in every run.
     plate.emplace(*choice.path, plate_format(LIKELY_VIEW_FORMAT),
                   FolderRide{o.mode == Mode::Capture, [](const std::string& line) { report(line.c_str()); }});
@@ -93,7 +112,7 @@ int run(const Options& o) {
   if (o.mode == Mode::Help) return print(usage_text());
   // The one place a command line is refused, before anything starts.
   if (!o.error.empty()) throw Failure(o.error, USAGE_STATUS);
-  if (o.mode == Mode::Idle) return run_idle(o.idle_ms, o.idle_ride_args);
+  if (o.mode == Mode::Idle) return run_idle_mode(o);
   return ride_mode(o);
 }
 
@@ -105,7 +124,7 @@ int main(const std::vector<std::string>& argv) {
     const Options options = read_options(args);
     if (options.mode != Mode::Version && options.mode != Mode::Help) {
       allow_screen_blanking();
-      start_no_session_bus();
+      keep_sdl_off_the_bus(options.mode);
       forget_empty_video_driver();
       keep_our_stop_handlers();
     }

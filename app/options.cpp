@@ -81,19 +81,6 @@ void take_shared_options(std::vector<std::string>& args, std::vector<std::string
     if (o.error.empty()) o.error = *line;
 }
 
-// `typed` without the first --idle (in any case) and the argument after it.
-std::vector<std::string> without_idle(const std::vector<std::string>& typed) {
-  std::vector<std::string> rest;
-  for (std::size_t i = 0; i < typed.size(); ++i) {
-    if (rest.size() == i && lower(typed[i]) == "--idle") {
-      ++i;
-      continue;
-    }
-    rest.push_back(typed[i]);
-  }
-  return rest;
-}
-
 }  // namespace
 
 Options read_options(const std::vector<std::string>& typed) {
@@ -134,7 +121,6 @@ Options read_options(const std::vector<std::string>& typed) {
     if (at + 1 < args.size()) o.idle_minutes = args[at + 1];
     if (auto ms = o.idle_minutes ? parse_idle_minutes(*o.idle_minutes) : std::nullopt) o.idle_ms = *ms;
     else if (o.error.empty()) o.error = bad_idle_time(o.idle_minutes);
-    o.idle_ride_args = without_idle(typed);
     return o;
   }
   o.windowed = has("--windowed") || has("-window");

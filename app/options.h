@@ -38,9 +38,6 @@ struct Options {
   HackArgs hack;        // meaningful with Mode::Hack
   std::optional<std::string> idle_minutes;  // with Mode::Idle: the argument after --idle, as typed
   std::uint32_t idle_ms = 0;                // with Mode::Idle and no error: that time, read
-  // With Mode::Idle: the arguments as typed without --idle and its time, for each ride it
-  // starts (--plate, -delay, -fps keep their meaning there).
-  std::vector<std::string> idle_ride_args;
   std::optional<std::string> plate;  // the painting's file, as typed after --plate
   RideSettings ride;                 // the pace and the readout of the shown modes
   std::string error;  // the one line that refuses the command line (status 2); empty when it can be used

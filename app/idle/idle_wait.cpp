@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstring>
 
@@ -27,50 +26,42 @@ IdleWait::~IdleWait() {
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
-Woken IdleWait::wait(int source_fd, int timeout_ms, const RideProcess& ride) {
-  pollfd fds[3] = {{signal_fd_, POLLIN, 0}, {ride.exit_fd(), POLLIN, 0}, {source_fd, POLLIN, 0}};
+// Taken from the queue: a signal left pending would strike when the mask is lifted.
+void IdleWait::take_signals() {
+  signalfd_siginfo info;
+  while (read(signal_fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+  }
+}
+
+bool IdleWait::stop_pending() {
+  pollfd stop{signal_fd_, POLLIN, 0};
+  if (poll(&stop, 1, 0) <= 0) return false;
+  take_signals();
+  return true;
+}
+
+Woken IdleWait::wait(std::span<pollfd> sources, int timeout_ms, const RideProcess* ride) {
+  // Room for the signals, the ride and the few sources of one session.
+  constexpr std::size_t MAX_SOURCES = 6;
+  if (sources.size() > MAX_SOURCES) throw Failure("too many sources to wait for");
+  pollfd fds[MAX_SOURCES + 2] = {{signal_fd_, POLLIN, 0}, {ride ? ride->exit_fd() : -1, POLLIN, 0}};
+  for (std::size_t i = 0; i < sources.size(); ++i) fds[i + 2] = {sources[i].fd, sources[i].events, 0};
+  const nfds_t count = static_cast<nfds_t>(sources.size() + 2);
   int ready;
-  while ((ready = poll(fds, 3, timeout_ms)) < 0 && errno == EINTR) {
+  while ((ready = poll(fds, count, timeout_ms)) < 0 && errno == EINTR) {
   }
   if (ready < 0) throw Failure(std::string("cannot wait for the idle time: ") + std::strerror(errno));
   if (fds[0].revents) {
-    // Taken from the queue: a signal left pending would strike when the mask is lifted.
-    signalfd_siginfo info;
-    while (read(signal_fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-    }
+    take_signals();
     return Woken::Stop;
   }
   if (fds[1].revents) return Woken::RideEnded;
-  if (fds[2].revents) return Woken::Source;
-  return Woken::Timeout;
-}
-
-void watch_by_asking(IdleWait& waiter, RideProcess& ride, IdleClock& clock, int fd,
-                     const std::function<bool()>& drain,
-                     const std::function<std::optional<IdleAnswer>(std::uint64_t)>& ask,
-                     std::uint32_t limit_ms) {
-  using Clock = std::chrono::steady_clock;
-  auto due = Clock::now();
-  for (;;) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count();
-    const Woken woken = waiter.wait(fd, left > 0 ? static_cast<int>(left) : 0, ride);
-    if (woken == Woken::Stop) break;
-    if (woken == Woken::RideEnded) {
-      ride.reap();
-      due = Clock::now();  // a ride ended by input: the idle time starts again from there
-      continue;
-    }
-    if (woken == Woken::Source) {
-      if (!drain()) break;
-      continue;
-    }
-    const std::optional<IdleAnswer> answer = ask(limit_ms);
-    if (!answer) break;
-    const IdleVerdict verdict = clock.look(answer->idle_ms, ride.running(), answer->inhibited);
-    if (verdict.start) ride.start();
-    due = Clock::now() + std::chrono::milliseconds(verdict.wait_ms);
+  bool any = false;
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    sources[i].revents = fds[i + 2].revents;
+    any = any || sources[i].revents;
   }
-  ride.stop();
+  return any ? Woken::Source : Woken::Timeout;
 }
 
 }  // namespace gladewend

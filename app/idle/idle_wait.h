@@ -1,12 +1,13 @@
 #pragma once
-// The idle mode's one wait: for the idle source's descriptor, the end of the running ride, a
-// stop signal (SIGTERM, SIGINT, SIGHUP) or a deadline. The stop signals are blocked and read
-// from a descriptor, so none is missed between two waits.
-#include <cstdint>
-#include <functional>
-#include <optional>
+// The idle mode's one wait: for its sources' descriptors (the compositor, the X server, the
+// session bus), the end of the running ride, a stop signal (SIGTERM, SIGINT, SIGHUP) or a
+// deadline. The stop signals are blocked and read from a descriptor, so none is missed between
+// two waits, and every other wait of the idle mode is one of these: a stop signal is never kept
+// waiting by a source that does not answer.
+#include <poll.h>
 
-#include "idle_clock.h"
+#include <span>
+
 #include "ride_process.h"
 
 namespace gladewend {
@@ -20,28 +21,17 @@ class IdleWait {
   IdleWait(const IdleWait&) = delete;
   IdleWait& operator=(const IdleWait&) = delete;
 
-  // `source_fd` may be -1; `timeout_ms` -1 waits without a deadline. The first of these in this
-  // order: a stop signal, the ride's end, the source readable, the deadline.
-  Woken wait(int source_fd, int timeout_ms, const RideProcess& ride);
+  // `timeout_ms` -1 waits without a deadline; `ride` may be null. The first of these in this
+  // order: a stop signal, the ride's end, a source ready (its `revents` set), the deadline.
+  Woken wait(std::span<pollfd> sources, int timeout_ms, const RideProcess* ride);
+  // Whether a stop signal has arrived, without waiting.
+  bool stop_pending();
+  // Readable when a stop signal has arrived, for a watch on another thread (probe_watch.h).
+  int signal_fd() const { return signal_fd_; }
 
  private:
+  void take_signals();
   int signal_fd_;
 };
-
-// What the session answers when asked: its idle time in milliseconds, and whether something
-// inhibits the screen saver now (asked only once the idle time has reached the limit).
-struct IdleAnswer {
-  std::uint64_t idle_ms;
-  bool inhibited;
-};
-
-// The loop of a source that is asked for its idle time (X11, GNOME): asks when `clock` says,
-// starts rides, reads the source's descriptor with `drain` when it is readable. Returns when a
-// stop signal arrives, or when `drain` or `ask` answer that the session has ended (false,
-// nullopt), after ending a running ride.
-void watch_by_asking(IdleWait& waiter, RideProcess& ride, IdleClock& clock, int fd,
-                     const std::function<bool()>& drain,
-                     const std::function<std::optional<IdleAnswer>(std::uint64_t limit_ms)>& ask,
-                     std::uint32_t limit_ms);
 
 }  // namespace gladewend

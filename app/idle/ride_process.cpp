@@ -44,6 +44,7 @@ void RideProcess::start() {
   posix_spawnattr_destroy(&attr);
   if (error != 0) throw Failure("cannot start the ride " + program_ + ": " + std::strerror(error));
   pid_ = pid;
+  started_ = std::chrono::steady_clock::now();
   exit_fd_ = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
   if (exit_fd_ < 0) {
     const int e = errno;

@@ -4,6 +4,7 @@
 // At most one runs at a time.
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ class RideProcess {
   RideProcess& operator=(const RideProcess&) = delete;
 
   bool running() const { return pid_ > 0; }
+  // When the running ride started.
+  std::chrono::steady_clock::time_point started() const { return started_; }
   // Readable once the running ride has ended; -1 while none runs.
   int exit_fd() const { return exit_fd_; }
   // Starts a ride where none runs. A Failure when the program cannot be started.
@@ -33,6 +36,7 @@ class RideProcess {
   std::vector<std::string> args_;
   pid_t pid_ = 0;
   int exit_fd_ = -1;  // a pidfd of the ride
+  std::chrono::steady_clock::time_point started_{};
 };
 
 // The path of the running program's own file (it finds its painting beside itself).

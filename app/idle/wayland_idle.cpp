@@ -2,12 +2,18 @@
 
 #include <wayland-client.h>
 
+#include <poll.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "ext-idle-notify-v1-client-protocol.h"
 #include "idle-client-protocol.h"
+#include "idle_clock.h"
 
 namespace gladewend {
 
@@ -34,18 +40,33 @@ void withdraw(void*, wl_registry*, uint32_t) {}
 
 const wl_registry_listener registry_listener = {announce, withdraw};
 
-// The compositor's word that the limit has passed without input; cleared by our start of a ride.
+// The compositor's word: idle since the limit passed without input, until input comes.
+// `armed`: no ride started in this idle stretch yet.
 struct IdleState {
-  bool idled = false;
+  bool idle = false;
+  bool armed = true;
 };
 
-void ext_idled(void* data, ext_idle_notification_v1*) { static_cast<IdleState*>(data)->idled = true; }
-void ext_resumed(void* data, ext_idle_notification_v1*) { static_cast<IdleState*>(data)->idled = false; }
+void went_idle(IdleState* s) { s->idle = true; }
+void resumed(IdleState* s) {
+  s->idle = false;
+  s->armed = true;
+}
+
+void ext_idled(void* data, ext_idle_notification_v1*) { went_idle(static_cast<IdleState*>(data)); }
+void ext_resumed(void* data, ext_idle_notification_v1*) { resumed(static_cast<IdleState*>(data)); }
 const ext_idle_notification_v1_listener ext_listener = {ext_idled, ext_resumed};
 
-void kde_idle(void* data, org_kde_kwin_idle_timeout*) { static_cast<IdleState*>(data)->idled = true; }
-void kde_resumed(void* data, org_kde_kwin_idle_timeout*) { static_cast<IdleState*>(data)->idled = false; }
+void kde_idle(void* data, org_kde_kwin_idle_timeout*) { went_idle(static_cast<IdleState*>(data)); }
+void kde_resumed(void* data, org_kde_kwin_idle_timeout*) { resumed(static_cast<IdleState*>(data)); }
 const org_kde_kwin_idle_timeout_listener kde_listener = {kde_idle, kde_resumed};
+
+using Clock = std::chrono::steady_clock;
+
+int ms_until(Clock::time_point t) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(t - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
 
 }  // namespace
 
@@ -76,7 +97,16 @@ std::unique_ptr<WaylandIdle> WaylandIdle::connect(SessionOffers& offers) {
 
 WaylandIdle::~WaylandIdle() { wl_display_disconnect(display_); }
 
-void WaylandIdle::watch(IdleSource source, std::uint32_t limit_ms, IdleWait& waiter, RideProcess& ride) {
+int WaylandIdle::fd() const { return wl_display_get_fd(display_); }
+
+bool WaylandIdle::read() {
+  while (wl_display_prepare_read(display_) != 0)
+    if (wl_display_dispatch_pending(display_) < 0) return false;
+  if (wl_display_read_events(display_) < 0) return false;  // readable: this does not block
+  return wl_display_dispatch_pending(display_) >= 0;
+}
+
+void WaylandIdle::watch(IdleSource source, std::uint32_t limit_ms, IdleWait& waiter, RideProcess& ride, IdleBus* bus) {
   IdleState state;
   if (source == IdleSource::ExtIdleNotifier) {
     auto* n = ext_idle_notifier_v1_get_idle_notification(globals_->ext, limit_ms, globals_->seat);
@@ -85,6 +115,15 @@ void WaylandIdle::watch(IdleSource source, std::uint32_t limit_ms, IdleWait& wai
     auto* t = org_kde_kwin_idle_get_idle_timeout(globals_->kde, globals_->seat, limit_ms);
     org_kde_kwin_idle_timeout_add_listener(t, &kde_listener, &state);
   }
+  const auto limit = std::chrono::milliseconds(limit_ms);
+  const auto recheck_after = std::chrono::milliseconds(IdleClock::RECHECK_MS);
+  std::optional<Clock::time_point> held_until;  // a ride held back: looked at again then
+  bool deciding = false;                        // the desktop's inhibitors are being asked
+  bool told_idle = false;                       // what the bus was last told of the idle time
+  const auto start = [&] {
+    ride.start();
+    state.armed = false;
+  };
   const int fd = wl_display_get_fd(display_);
   for (;;) {
     while (wl_display_prepare_read(display_) != 0)
@@ -93,8 +132,13 @@ void WaylandIdle::watch(IdleSource source, std::uint32_t limit_ms, IdleWait& wai
       wl_display_cancel_read(display_);
       return ride.stop();  // the compositor has gone: the session has ended
     }
-    const Woken woken = waiter.wait(fd, -1, ride);
-    if (woken == Woken::Source) {
+    pollfd fds[2] = {{fd, POLLIN, 0}, {-1, 0, 0}};
+    std::size_t n = 1;
+    if (bus) fds[n++] = bus->poll_entry();
+    int timeout = bus ? bus->timeout_ms() : -1;
+    if (held_until) timeout = timeout < 0 ? ms_until(*held_until) : std::min(timeout, ms_until(*held_until));
+    const Woken woken = waiter.wait({fds, n}, timeout, &ride);
+    if (woken == Woken::Source && fds[0].revents) {
       if (wl_display_read_events(display_) < 0) return ride.stop();
     } else {
       wl_display_cancel_read(display_);
@@ -102,9 +146,39 @@ void WaylandIdle::watch(IdleSource source, std::uint32_t limit_ms, IdleWait& wai
     if (wl_display_dispatch_pending(display_) < 0) return ride.stop();
     if (woken == Woken::Stop) return ride.stop();
     if (woken == Woken::RideEnded) ride.reap();
-    // One ride per idle stretch: the compositor says idled once, and again only after input.
-    if (state.idled && !ride.running()) ride.start();
-    state.idled = false;
+    if (bus) {
+      bus->service();
+      // What GetSessionIdleTime answers: the compositor says only when the limit has passed.
+      if (state.idle != told_idle) bus->idle_seen(state.idle ? limit_ms : 0);
+      told_idle = state.idle;
+    }
+    // One ride per idle stretch: the compositor says idle once, and again only after input.
+    if (!state.idle || !state.armed || ride.running() || deciding) {
+      if (!state.idle) held_until.reset();
+      continue;
+    }
+    const auto now = Clock::now();
+    if (held_until && now < *held_until) continue;
+    held_until.reset();
+    if (!bus) {
+      start();
+      continue;
+    }
+    if (bus->held()) {
+      held_until = now + recheck_after;
+      continue;
+    }
+    // The end of a player's last inhibit, or its word that the user was active, counts as input.
+    if (const auto active = bus->last_activity(); active && now - *active < limit) {
+      held_until = *active + limit;
+      continue;
+    }
+    deciding = true;
+    bus->ask_desktop([&](bool inhibited) {
+      deciding = false;
+      if (inhibited || bus->held()) held_until = Clock::now() + recheck_after;
+      else if (state.idle && state.armed && !ride.running()) start();
+    });
   }
 }
 

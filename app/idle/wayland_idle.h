@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "idle_bus.h"
 #include "idle_source.h"
 #include "idle_wait.h"
 
@@ -22,8 +23,14 @@ class WaylandIdle {
   WaylandIdle& operator=(const WaylandIdle&) = delete;
 
   // Starts a ride each time the seat has been idle for `limit_ms` (`source` is one of the two
-  // protocols) while none runs; returns on a stop signal or when the compositor goes away.
-  void watch(IdleSource source, std::uint32_t limit_ms, IdleWait& waiter, RideProcess& ride);
+  // protocols) while none runs and nothing on the session bus holds it back (`bus`, null where
+  // there is none); returns on a stop signal or when the compositor goes away.
+  void watch(IdleSource source, std::uint32_t limit_ms, IdleWait& waiter, RideProcess& ride, IdleBus* bus);
+
+  // The connection's descriptor, while another clock is watched (GNOME's), and what reads what
+  // came on it once it is readable: false when the compositor has gone.
+  int fd() const;
+  bool read();
 
   struct Globals;  // what the registry announced
 

@@ -3,17 +3,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
-#include <unistd.h>
 
 #include "x_error_trap.h"
 
 namespace gladewend {
-
-namespace {
-
-int session_ended(Display*) { _exit(0); }
-
-}  // namespace
 
 std::unique_ptr<XIdle> XIdle::connect() {
   XConnection x(XOpenDisplay(nullptr));
@@ -50,22 +43,5 @@ bool XIdle::xscreensaver_runs() const {
   if (children) XFree(children);
   return found;
 }
-
-int XIdle::fd() const { return ConnectionNumber(x_.get()); }
-
-void XIdle::drain() {
-  for (int n = XPending(x_.get()); n > 0; --n) {
-    XEvent event;
-    XNextEvent(x_.get(), &event);
-  }
-}
-
-std::optional<std::uint32_t> XIdle::idle_ms() {
-  XScreenSaverInfo info{};
-  if (!XScreenSaverQueryInfo(x_.get(), DefaultRootWindow(x_.get()), &info)) return std::nullopt;
-  return static_cast<std::uint32_t>(info.idle);
-}
-
-void XIdle::end_with_display() { XSetIOErrorHandler(session_ended); }
 
 }  // namespace gladewend

@@ -1,5 +1,6 @@
 #include "plate_choice.h"
 
+#include <cstring>
 #include <system_error>
 
 namespace gladewend {
@@ -13,9 +14,18 @@ std::optional<fs::path> user_plate_folder(const char* xdg_config_home, const cha
   return std::nullopt;
 }
 
+std::string expand_home(const std::string& path, const char* home) {
+  if (!home || !*home || path.empty() || path[0] != '~') return path;
+  if (path.size() == 1) return home;
+  if (path[1] != '/') return path;
+  // "/" as the home gives "/x", never "//x".
+  const std::string base = std::string(home).back() == '/' ? std::string(home, std::strlen(home) - 1) : home;
+  return base + path.substr(1);
+}
+
 PlateChoice choose_plate(const std::optional<std::string>& option, const char* xdg_config_home, const char* home,
                          const std::function<bool(const fs::path&)>& present) {
-  if (option) return {PlateChoice::Source::Option, fs::path(*option)};
+  if (option) return {PlateChoice::Source::Option, fs::path(expand_home(*option, home))};
   if (const auto folder = user_plate_folder(xdg_config_home, home)) {
     for (const char* name : USER_PLATE_NAMES)
       if (present(*folder / name)) return {PlateChoice::Source::User, *folder / name};

@@ -27,7 +27,13 @@ struct PlateChoice {
 // without a HOME either. Null or empty variables count as unset.
 std::optional<std::filesystem::path> user_plate_folder(const char* xdg_config_home, const char* home);
 
-// `option`: the file after --plate, if given. `present` says whether something stands at a path
+// A leading "~/", or "~" alone, is the user's `home`, as the daemons' file choosers write a
+// path into a hack's command line (nothing there expands it). Anything else stays as typed:
+// "~user/…" (another user's home is never what a hack's chooser means), a "~" further on, and
+// every path where no home is known (null or empty).
+std::string expand_home(const std::string& path, const char* home);
+
+// `option`: the file after --plate, if given, with `~` expanded against `home`. `present` says whether something stands at a path
 // (a file, a folder, a link even to nothing): a user's painting that is there is chosen, and a
 // choice that cannot be read is an error, never a quiet fall back to another picture.
 PlateChoice choose_plate(const std::optional<std::string>& option, const char* xdg_config_home, const char* home,

@@ -89,3 +89,38 @@ expect_quiet_idle_end() {
   [ -s "$WORK/stderr" ] && fail "output on stderr: $(cat "$WORK/stderr")"
   return 0
 }
+
+# A private session bus (dbus-daemon --session) for the stand-ins of tests/e2e/bus_standins.py;
+# sets DBUS_SESSION_BUS_ADDRESS and BUS_PID.
+BUS_PID="" STANDINS="$(dirname "${BASH_SOURCE[0]}")/bus_standins.py"
+start_bus() {
+  dbus-daemon --session --fork --nopidfile --print-address=3 --print-pid=4 3>"$WORK/bus.address" 4>"$WORK/bus.pid" ||
+    fail "dbus-daemon did not start"
+  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$WORK/bus.address")
+  export DBUS_SESSION_BUS_ADDRESS
+  BUS_PID=$(head -n1 "$WORK/bus.pid")
+}
+
+# Starts a stand-in player ($1 names it) that inhibits through org.freedesktop.ScreenSaver at the
+# path $2 (optional); sets PLAYER_<name> to its pid once it holds its inhibit.
+start_player() {
+  "$STANDINS" player ${2:-} >"$WORK/player.$1.out" 2>"$WORK/player.$1.err" &
+  printf -v "PLAYER_$1" %s $!
+  for _ in $(seq 100); do grep -q '^inhibiting' "$WORK/player.$1.out" && return; sleep 0.1; done
+  fail "player $1 did not inhibit: $(cat "$WORK/player.$1.err")"
+}
+
+# Waits until $1 lines ($2 is what they are) are on the idle mode's standard error.
+expect_stderr_lines() {
+  for _ in $(seq 100); do [ "$(wc -l <"$WORK/stderr")" -ge "$1" ] && break; sleep 0.1; done
+  [ "$(wc -l <"$WORK/stderr")" = "$1" ] || fail "expected $1 lines on stderr ($2): $(cat "$WORK/stderr")"
+}
+
+# The idle mode ends within $1 s of now, with status $2; prints how long it took.
+expect_end_within() {
+  local since now
+  since=$(date +%s.%N)
+  expect_exit "$2" "$1"
+  now=$(date +%s.%N)
+  awk -v a="$since" -v b="$now" 'BEGIN { printf "ended %.2f s after\n", b - a }'
+}

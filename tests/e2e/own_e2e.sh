@@ -231,6 +231,25 @@ case_folder() {
   return 0
 }
 
+# A leading ~ is the home, as the daemons' file choosers write it: for capture, and for the hack
+# a daemon runs with "-plate ~/…".
+case_home_tilde() {
+  local home="$WORK/home"
+  mkdir -p "$home/Pictures"
+  "$MAKE_PLATE" "$home/Pictures/lake photo.png" 1280 720 || fail "make_plate"
+  HOME="$home" capture_first_frame "$WORK/frame.png" --plate "~/Pictures/lake photo.png" ||
+    fail "capture of ~/Pictures/lake photo.png: $(cat "$WORK/stderr")"
+  expect_quarters "$WORK/frame.png" "~/Pictures/lake photo.png"
+  start_x
+  create_window 320x180
+  HOME="$home" start_app "$GLADEWEND" -window-id "$WIN" -plate "~/Pictures/lake photo.png"
+  wait_picture "$WORK/shot.png" "$WIN"
+  kill -TERM "$APP_PID"
+  expect_exit 0 10
+  [ -s "$WORK/stderr" ] && fail "the hack said: $(cat "$WORK/stderr")"
+  return 0
+}
+
 # Frames the hack draws into a window in 4 s, with -delay $1: sets FRAMES.
 count_frames() {
   start_app "$GLADEWEND" -window-id "$WIN" -delay "$1" --plate "$WORK/quarters.png"

@@ -67,6 +67,31 @@ expect_queued() {
 
 NO_WAYLAND="-u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u SDL_VIDEODRIVER"
 
+# A session bus that takes the connection and never answers holds up no mode SDL runs in (SDL
+# looks for an input method on the bus at its start): the saver and the hack show their frames
+# as on any session, and say nothing.
+case_silent_session_bus() {
+  start_server accept "$WORK/bus"
+  start_x
+  local bus="unix:path=$SERVER_AT" id
+  DBUS_SESSION_BUS_ADDRESS=$bus start_app "$GLADEWEND" --windowed
+  id=$(wait_window)
+  wait_picture "$WORK/shot.png" "$id"
+  end_quietly "the saver"
+  create_window 320x180
+  DBUS_SESSION_BUS_ADDRESS=$bus start_app "$GLADEWEND" -window-id "$WIN"
+  wait_picture "$WORK/shot.png" "$WIN"
+  end_quietly "the hack"
+}
+
+# SIGTERM ends the program with status 0 and nothing on standard error; $1 names it.
+end_quietly() {
+  kill -TERM "$APP_PID"
+  expect_exit 0 10
+  [ -s "$WORK/stderr" ] && fail "$1 on a silent bus said: $(cat "$WORK/stderr")"
+  return 0
+}
+
 # Every mode, against an X server that takes the connection and never answers, and against one
 # that takes no connection at all; and capture on SDL's X11 driver, asked for by name.
 case_silent_x() {

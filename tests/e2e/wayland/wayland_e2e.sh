@@ -9,7 +9,9 @@ source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/../sway_headless.sh"
 source "$(dirname "$0")/../idle_lib.sh"
 PTR_PID=""
-trap '[ -n "$PTR_PID" ] && kill "$PTR_PID" 2>/dev/null; [ -n "$HELPER_PID" ] && kill "$HELPER_PID" 2>/dev/null; sway_headless_stop; cleanup' EXIT
+trap '[ -n "$PTR_PID" ] && kill "$PTR_PID" 2>/dev/null; [ -n "$HELPER_PID" ] && kill "$HELPER_PID" 2>/dev/null
+      [ -n "${PLAYER_film:-}" ] && kill "$PLAYER_film" 2>/dev/null; [ -n "$BUS_PID" ] && kill "$BUS_PID" 2>/dev/null
+      sway_headless_stop; cleanup' EXIT
 
 LAYOUT_W=3200 LAYOUT_H=1080
 
@@ -280,6 +282,23 @@ case_idle_inhibited() {
   expect_source "the compositor '$WAYLAND_DISPLAY' (org_kde_kwin_idle)"
   expect_no_ride 8
   end_inhibitor
+  ride_after_idle 3
+  kill -TERM "$APP_PID"
+  expect_quiet_end_after_line
+}
+
+# sway serves no org.freedesktop.ScreenSaver: the idle mode does, and a player that inhibits
+# there (an X11 player under Xwayland, VLC, a browser) holds the ride back until it lifts it.
+case_idle_bus_player() {
+  start_sway
+  start_bus
+  start_idle 0.05
+  expect_source "the compositor '$WAYLAND_DISPLAY' (org_kde_kwin_idle)"
+  start_player film
+  expect_no_ride 7
+  kill -USR1 "$PLAYER_film"
+  for _ in $(seq 50); do grep -q released "$WORK/player.film.out" && break; sleep 0.1; done
+  input_sent
   ride_after_idle 3
   kill -TERM "$APP_PID"
   expect_quiet_end_after_line

@@ -198,12 +198,6 @@ TEST(ReadOptions, IdleTakesTheNextArgumentAsTypedAndYieldsToTheOthers) {
   }
 }
 
-TEST(ReadOptions, EachRideOfTheIdleModeGetsTheOtherArguments) {
-  EXPECT_EQ(read_options({"--plate", "a.png", "--Idle", "5", "-fps", "--idle", "2"}).idle_ride_args,
-            (std::vector<std::string>{"--plate", "a.png", "-fps", "--idle", "2"}));
-  EXPECT_EQ(read_options({"--idle"}).idle_ride_args, std::vector<std::string>{});
-}
-
 // A command line that cannot be used gets one line naming what is wrong; the entry ends with it.
 TEST(ReadOptions, RefusesACommandLineItCannotUse) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {

@@ -48,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         // it then says why, and no other picture is shown.
         ChoiceCase{"option_over_user", "/p/a.png", "/c", "/h", {"/c/gladewend/plate.png"}, option("/p/a.png")},
         ChoiceCase{"option_missing", "/nowhere.png", nullptr, "/h", {}, option("/nowhere.png")},
+        ChoiceCase{"option_in_home", "~/Pictures/lake.jpg", "/c", "/h", {}, option("/h/Pictures/lake.jpg")},
         ChoiceCase{"user_png", std::nullopt, "/c", "/h", {"/c/gladewend/plate.png"}, user("/c/gladewend/plate.png")},
         ChoiceCase{"user_jpg", std::nullopt, "/c", "/h", {"/c/gladewend/plate.jpg"}, user("/c/gladewend/plate.jpg")},
         ChoiceCase{"png_before_jpg", std::nullopt, "/c", "/h", {"/c/gladewend/plate.jpg", "/c/gladewend/plate.png"},
@@ -72,6 +73,36 @@ INSTANTIATE_TEST_SUITE_P(
                    user_folder("/h/.config/gladewend/plates")},
         ChoiceCase{"no_home_at_all", std::nullopt, nullptr, nullptr, {"/.config/gladewend/plate.png"}, BESIDE},
         ChoiceCase{"empty_home", std::nullopt, nullptr, "", {"/.config/gladewend/plate.png"}, BESIDE}));
+
+// A leading ~ as the daemons' file choosers write it, against the home given.
+struct HomeCase {
+  const char* name;
+  const char* typed;
+  const char* home;
+  const char* path;
+};
+void PrintTo(const HomeCase& c, std::ostream* os) { *os << c.name; }
+class ExpandHome : public ::testing::TestWithParam<HomeCase> {};
+
+TEST_P(ExpandHome, TakesALeadingTildeForTheHome) {
+  EXPECT_EQ(expand_home(GetParam().typed, GetParam().home), GetParam().path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExpandHome,
+    ::testing::Values(HomeCase{"file_in_home", "~/Pictures/lake.jpg", "/home/ann", "/home/ann/Pictures/lake.jpg"},
+                      HomeCase{"home_alone", "~", "/home/ann", "/home/ann"},
+                      HomeCase{"home_with_slash", "~/", "/home/ann", "/home/ann/"},
+                      HomeCase{"home_ending_in_slash", "~/a.png", "/home/ann/", "/home/ann/a.png"},
+                      HomeCase{"root_as_home", "~/a.png", "/", "/a.png"},
+                      HomeCase{"space_in_name", "~/My Pictures/a b.jpg", "/h", "/h/My Pictures/a b.jpg"},
+                      HomeCase{"other_users_home", "~bob/a.png", "/home/ann", "~bob/a.png"},
+                      HomeCase{"tilde_later", "/p/~/a.png", "/home/ann", "/p/~/a.png"},
+                      HomeCase{"tilde_in_name", "~a.png", "/home/ann", "~a.png"},
+                      HomeCase{"relative", "a.png", "/home/ann", "a.png"},
+                      HomeCase{"no_home", "~/a.png", nullptr, "~/a.png"},
+                      HomeCase{"empty_home", "~/a.png", "", "~/a.png"},
+                      HomeCase{"empty_path", "", "/h", ""}));
 
 // What stands at a path, on the real file system: a link to nothing is there (reading it tells
 // the user why it shows nothing); a missing file or folder is not.
