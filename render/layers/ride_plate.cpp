@@ -33,10 +33,13 @@ RidePlate::RidePlate(const SharedPlate& plate, int w_, int h_, Uint32 screen_for
 
 Bob RidePlate::_bob(double t) const { return saddle_bob(t); }
 
-PixelRect RidePlate::crop_pixels() const {
-  const auto* plate_px = static_cast<const std::uint8_t*>(img->pixels);
-  return PixelRect{plate_px + crop.cy * static_cast<std::ptrdiff_t>(img->pitch) + crop.cx * 4, crop.cw, crop.ch,
-                   img->pitch};
+ReducedCopies::Source RidePlate::view_source() {
+  if (copies_of_ != img) {
+    copies_.forget();
+    copies_of_ = img;
+  }
+  const PixelRect plate{static_cast<const std::uint8_t*>(img->pixels), pw, ph, img->pitch};
+  return copies_.source(plate, crop.cx, crop.cy, crop.cw, crop.ch, w, h);
 }
 
 ViewImage RidePlate::_view(double z, double t, SDL_Surface* into, int veil_opacity) {
@@ -51,7 +54,8 @@ ViewImage RidePlate::_view(double z, double t, SDL_Surface* into, int veil_opaci
     veil_opacity = 0;
   }
   const Wash veil_wash{{veil_bytes_[0], veil_bytes_[1], veil_bytes_[2], veil_bytes_[3]}, veil_opacity};
-  scaler_.scale(crop_pixels(), PixelTarget{static_cast<std::uint8_t*>(into->pixels), w, h, into->pitch},
+  const ReducedCopies::Source from = view_source();
+  scaler_.scale(from.pixels, from.window, PixelTarget{static_cast<std::uint8_t*>(into->pixels), w, h, into->pitch},
                 veil_opacity > 0 ? &veil_wash : nullptr);
   return ViewImage{into, SDL_Rect{0, 0, w, h}};
 }

@@ -15,19 +15,22 @@ namespace gladewend {
 
 class SmoothScaler::Plan {
  public:
-  bool fits(int sw, int sh, int dw, int dh, scaler_detail::Isa isa, int padding) const;
-  void make(int sw, int sh, int dw, int dh, scaler_detail::Isa isa, int padding);
+  bool fits(const scaler_detail::AxisSpan& x, const scaler_detail::AxisSpan& y, int dw, int dh,
+            scaler_detail::Isa isa, int padding) const;
+  void make(const scaler_detail::AxisSpan& x, const scaler_detail::AxisSpan& y, int dw, int dh,
+            scaler_detail::Isa isa, int padding);
   void resample(const PixelRect& src, const PixelTarget& dst, const Wash* wash);
   std::string kernels() const;  // as ScalerInstructionSet::kernels
 
  private:
-  const scaler_detail::RowsFirstKernel* rows_first_kernel(int sh, int dh) const;
+  const scaler_detail::RowsFirstKernel* rows_first_kernel(const scaler_detail::AxisSpan& y, int dh) const;
   bool plan_one_pass(scaler_detail::Isa isa);
   void resample_two_passes(const PixelRect& src, const PixelTarget& dst, const Wash* wash);
   void resample_rows_first(const PixelRect& src, const PixelTarget& dst, const Wash* wash);
   void resample_one_pass(const PixelRect& src, const PixelTarget& dst, const Wash* wash);
 
-  int sw_ = 0, sh_ = 0, dw_ = 0, dh_ = 0;
+  scaler_detail::AxisSpan x_, y_;  // the source window, across and down
+  int sw_ = 0, sh_ = 0, dw_ = 0, dh_ = 0;  // sw_, sh_: the source rectangle's pixels
   int padding_ = -1;
   scaler_detail::Isa isa_{};
   const scaler_detail::ColumnKernel* column_kernel_ = nullptr;
