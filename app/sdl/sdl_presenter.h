@@ -35,7 +35,9 @@ class SdlPresenter final : public Presenter {
 
   SdlSession session_;  // first in, last out: the windows need SDL's video system
   std::optional<SaverWindows> windows_;
-  std::unique_ptr<DarkWatch> darkness_;  // on X only; elsewhere the ride is always drawn
+  bool on_x11_ = false;
+  bool presented_ = false;               // the first frame is out
+  std::unique_ptr<DarkWatch> darkness_;  // on X only, from the first frame on; elsewhere the ride is always drawn
   std::optional<SDL_Event> waited_;      // an event the dark wait took from the queue
 };
 

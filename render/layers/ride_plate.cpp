@@ -1,6 +1,7 @@
 #include "ride_plate.h"
 
 #include <cstring>
+#include <string>
 
 #include "constants.h"
 #include "cycle.h"
@@ -8,6 +9,21 @@
 #include "pixel_layout.h"
 
 namespace gladewend {
+
+namespace {
+
+// A w × h surface in `format` (32 bits a pixel) over memory of its own on large pages: filled
+// at once, it costs a handful of page faults where SDL's own memory costs one every 4 KB (some
+// 2000 for a 1080p screen, a good part of the scene's making before the first frame).
+SurfacePtr veil_surface(int w, int h, Uint32 format, PixelBuffer& memory) {
+  const std::size_t pitch = static_cast<std::size_t>(w) * 4;
+  memory = PixelBuffer(pitch * static_cast<std::size_t>(h), "sun veil");
+  SurfacePtr s(SDL_CreateRGBSurfaceWithFormatFrom(memory.data(), w, h, 32, static_cast<int>(pitch), format));
+  if (!s) sdl_failure("cannot create the sun veil (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+  return s;
+}
+
+}  // namespace
 
 RidePlate::RidePlate(int w_, int h_, Uint32 screen_format)
     : RidePlate(load_plate_beside_program(screen_format), w_, h_, screen_format) {}
@@ -24,7 +40,7 @@ RidePlate::RidePlate(const SharedPlate& plate, int w_, int h_, Uint32 screen_for
   s = Fit::cover(pw, ph, w, h).s;
   crop = Crop{0, 0, pw, ph};
 
-  veil = make_surface(w, h, format, "sun veil");
+  veil = veil_surface(w, h, format, veil_memory_);
   const Uint32 veil_pixel = SDL_MapRGB(veil->format, VEIL_COLOR.r, VEIL_COLOR.g, VEIL_COLOR.b);
   std::memcpy(veil_bytes_, &veil_pixel, 4);
   SDL_FillRect(veil.get(), nullptr, veil_pixel);

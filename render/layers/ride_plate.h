@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "geometry.h"
+#include "pixel_buffer.h"
 #include "plate_convert.h"
 #include "reduced_copies.h"
 #include "scaler.h"
@@ -55,6 +56,7 @@ class RidePlate {
   ReducedCopies copies_;
   SharedPlate copies_of_;
   SurfacePtr view_buf_;  // reused every scaled frame, so steady frames allocate nothing
+  PixelBuffer veil_memory_;  // the veil's pixels, on large pages
   std::uint8_t veil_bytes_[4];  // the veil's color as one pixel in the plate's format
 
   Fit fit() const { return Fit{pw, ph, w, h, s}; }
