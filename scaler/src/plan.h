@@ -25,6 +25,10 @@ class SmoothScaler::Plan {
  private:
   const scaler_detail::RowsFirstKernel* rows_first_kernel(const scaler_detail::AxisSpan& y, int dh) const;
   bool plan_one_pass(scaler_detail::Isa isa);
+  // Lays out columns_ for `kernel` (a ColumnKernel or OnePassKernel) unless it already holds
+  // that layout: a new crop height alone leaves the columns as they were.
+  template <class Kernel, class... Padding>
+  bool prepare_columns(const Kernel* kernel, Padding... padding);
   void resample_two_passes(const PixelRect& src, const PixelTarget& dst, const Wash* wash);
   void resample_rows_first(const PixelRect& src, const PixelTarget& dst, const Wash* wash);
   void resample_one_pass(const PixelRect& src, const PixelTarget& dst, const Wash* wash);
@@ -37,6 +41,13 @@ class SmoothScaler::Plan {
   const scaler_detail::RowKernel* row_kernel_ = nullptr;
   scaler_detail::AxisTaps column_taps_, row_taps_;  // row_taps_ in row_kernel_'s precision
   scaler_detail::ColumnTable columns_;
+  struct ColumnsKey {
+    scaler_detail::AxisSpan x;
+    int dw = 0, padding = -1;
+    const void* kernel = nullptr;  // none: columns_ holds no finished layout
+    bool operator==(const ColumnsKey&) const = default;
+  };
+  ColumnsKey columns_key_;  // what columns_ was laid out for
   // The horizontally resampled source rows that the output rows mix: a ring of
   // row_taps_.max_count + COLUMN_ROWS − 1 rows, each `ring_stride_` values long.
   scaler_detail::AlignedWords ring_;

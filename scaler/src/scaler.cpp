@@ -120,6 +120,18 @@ SmoothScaler::~SmoothScaler() = default;
 
 void SmoothScaler::set_padding(int byte) { padding_ = byte >= 0 && byte <= 3 ? byte : -1; }
 
+template <class Kernel, class... Padding>
+bool SmoothScaler::Plan::prepare_columns(const Kernel* kernel, Padding... padding) {
+  int key_padding = -1;
+  if constexpr (sizeof...(Padding) > 0) key_padding = (padding, ...);
+  const ColumnsKey key{x_, dw_, key_padding, kernel};
+  if (columns_key_ == key) return true;
+  columns_key_ = {};
+  if (!kernel->prepare(column_taps_, padding..., columns_)) return false;
+  columns_key_ = key;
+  return true;
+}
+
 bool SmoothScaler::Plan::fits(const scaler_detail::AxisSpan& x, const scaler_detail::AxisSpan& y, int dw, int dh,
                               Isa isa, int padding) const {
   return column_kernel_ != nullptr && x == x_ && y == y_ && dw == dw_ && dh == dh_ && isa == isa_ &&
@@ -145,7 +157,7 @@ void SmoothScaler::Plan::make(const scaler_detail::AxisSpan& x, const scaler_det
   for (const ColumnKernel* k : column_choices) {
     if (k == nullptr || k->isa > isa) continue;
     if (!taps_for(column_taps_, x, dw, k->weight_bits)) make_taps(x, dw, k->weight_bits, column_taps_);
-    if (k->prepare(column_taps_, columns_)) {
+    if (prepare_columns(k)) {
       column_kernel_ = k;
       break;
     }
@@ -182,7 +194,7 @@ bool SmoothScaler::Plan::plan_one_pass(Isa isa) {
   if (!taps_for(row_taps_, y_, dh_, k->row_bits)) make_taps(y_, dh_, k->row_bits, row_taps_);
   if (row_taps_.max_count > k->max_count) return false;
   if (!taps_for(column_taps_, x_, dw_, k->column_bits)) make_taps(x_, dw_, k->column_bits, column_taps_);
-  if (!k->prepare(column_taps_, padding_, columns_)) return false;
+  if (!prepare_columns(k, padding_)) return false;
   one_pass_ = k;
   // Both stand for the passes they replace, for callers that only ask whether a plan exists.
   column_kernel_ = avx512_column_kernel();

@@ -43,8 +43,6 @@ AxisWeights reference_axis(int src, int den, int off, int len, int m) {
   return axis;
 }
 
-AxisWeights reference_axis(int n, int m) { return reference_axis(n, 1, 0, n, m); }
-
 struct Image {
   int width, height;
   std::vector<std::uint8_t> px;  // 4 bytes a pixel, rows packed
@@ -232,6 +230,28 @@ TEST_P(ScalerOnEachIsa, WindowsInsidePixelsStayWithinOneOfTheExactFilter) {
     EXPECT_LE(compare(out, reference_scale(img, c.window, c.dw, c.dh)).worst, 1.0)
         << ScalerInstructionSet::kernels(scaler);
     EXPECT_TRUE(out.guards_intact());
+  }
+}
+
+// A crop whose height alone changed keeps the columns laid out for its width; they must be the
+// ones a fresh scaler lays out, for every padding and on every path.
+TEST_P(ScalerOnEachIsa, ANewHeightAloneGivesWhatAFreshScalerGives) {
+  const Image img = noise_image(480, 300, 61);
+  const Plate plate = embed(img, 0, 0, 0, 0);
+  for (const int padding : {-1, 3}) {
+    scaler.set_padding(padding);
+    for (const auto& [sh, dh] : {std::pair{270, 216}, {271, 216}, {271, 217}, {290, 100}, {200, 400}}) {
+      SCOPED_TRACE("480x" + std::to_string(sh) + " -> 384x" + std::to_string(dh) + ", padding " +
+                   std::to_string(padding) + " on " + GetParam());
+      const PixelRect src{plate.rect.data, 480, sh, plate.rect.stride};
+      Target kept(384, dh), fresh(384, dh);
+      scaler.scale(src, kept.view);
+      SmoothScaler other;
+      ASSERT_TRUE(ScalerInstructionSet::pin(other, GetParam()));
+      other.set_padding(padding);
+      other.scale(src, fresh.view);
+      EXPECT_EQ(kept.bytes, fresh.bytes) << ScalerInstructionSet::kernels(scaler);
+    }
   }
 }
 
