@@ -149,16 +149,7 @@ measure_sizes() {
   done
 }
 
-if [ "$sizes_only" = 1 ]; then
-  measure_sizes
-  printf "%s\n" "${size_lines[@]}"
-  exit 0
-fi
 
-started=0
-xvfb_start 1920x1080x24 "$work" || started=$?
-xvfb_pid=$XVFB_PID
-[ "$started" -eq 0 ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 
 # The saver's windows that are shown: on X11 as xdotool finds them, on Wayland as sway lists them.
 on_wayland=0
@@ -204,6 +195,17 @@ measure_saver() {
   saver_pid=""
   [ "$status" -eq 0 ] || fail "the saver ended with status $status: $(cat "$work/saver.out")"
 }
+
+if [ "$sizes_only" = 1 ]; then
+  measure_sizes
+  printf "%s\n" "${size_lines[@]}"
+  exit 0
+fi
+
+started=0
+xvfb_start 1920x1080x24 "$work" || started=$?
+xvfb_pid=$XVFB_PID
+[ "$started" -eq 0 ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 
 SAVER_ARGS=()
 server_pid=$xvfb_pid
