@@ -87,6 +87,7 @@ measure() {
 # after it settles; adds its ticks, the server's and the wall-clock time to the size's sums.
 declare -A size_ticks size_xticks size_wall
 measure_hack_in_window() {
+  rm -f "$work/window.id"  # the last window's id must not pass for this one's
   "$window_tool" "$1" >"$work/window.id" &
   window_pid=$!
   for _ in $(seq 100); do
@@ -94,6 +95,7 @@ measure_hack_in_window() {
     sleep 0.1
   done
   [ -s "$work/window.id" ] || fail "bench_window did not map a $1 window"
+  sleep 0.1  # the whole line
   env -u XSCREENSAVER_WINDOW "$prog" -window-id "$(head -n1 "$work/window.id")" >"$work/hack.out" 2>&1 &
   hack_pid=$!
   sleep "$settle"
