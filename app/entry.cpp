@@ -16,9 +16,10 @@
 #include "failure.h"
 #include "hack.h"
 #include "idle_mode.h"
-#include "idle_time.h"
 #include "one_line.h"
 #include "plate_choice.h"
+#include "plate_folder.h"
+#include "plate_convert.h"
 #include "options.h"
 #include "saver.h"
 #include "usage.h"
@@ -61,31 +62,39 @@ int print(const std::string& text) {
   return 0;
 }
 
-// A time that is missing or no time is the caller's mistake, told before anything starts.
-int run_idle_mode(const Options& o) {
-  const std::optional<std::uint32_t> ms = o.idle_minutes ? parse_idle_minutes(*o.idle_minutes) : std::nullopt;
-  if (!ms) throw Failure(bad_idle_time(o.idle_minutes), 2);
-  return run_idle(*ms, o.idle_ride_args);
-}
-
 // Paths and ids come from outside; whatever bytes they hold, the report stays one line.
 void report(const char* message) { std::fprintf(stderr, "%s\n", one_line(message).c_str()); }
 
-// The painting a mode shows: its path, or none for the one beside the program.
-std::optional<std::filesystem::path> chosen_plate(const Options& o) {
-  return choose_plate(o.plate, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), entry_present).path;
+// The modes that ride: the environment made ready before any thread starts (setenv is not safe
+// beside a thread that reads the environment), then the plate chosen and set decoding while the
+// mode opens its display, in the format the view likely has. A folder of pictures is looked at
+// once before anything opens: one without a picture is refused at once.
+int ride_mode(const Options& o) {
+  if (o.mode == Mode::Capture) setenv("SDL_VIDEODRIVER", "dummy", 0);  // a driver the user named stays
+  const HackTarget target = o.mode == Mode::Hack ? hack_target(o.hack, std::getenv("XSCREENSAVER_WINDOW")) : HackTarget{};
+  const PlateChoice choice = choose_plate(o.plate, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), entry_present);
+  std::optional<PlateLoad> plate;
+  if (chosen_folder(choice, folder_at)) {
+    if (list_pictures(*choice.path).empty())
+      throw Failure("no PNG or JPEG picture in folder " + choice.path->string());
+    // Capture takes the pictures in name order, so that its frames are the same in every run.
+    plate.emplace(*choice.path, plate_format(LIKELY_VIEW_FORMAT),
+                  FolderRide{o.mode == Mode::Capture, [](const std::string& line) { report(line.c_str()); }});
+  } else {
+    plate.emplace(choice.path, plate_format(LIKELY_VIEW_FORMAT));
+  }
+  if (o.mode == Mode::Capture) return run_capture(*plate, o.capture);
+  if (o.mode == Mode::Hack) return run_hack(*plate, target, o.ride);
+  return run_saver(*plate, o.windowed, o.ride);
 }
 
 int run(const Options& o) {
   if (o.mode == Mode::Version) return print(version_line() + "\n");
   if (o.mode == Mode::Help) return print(usage_text());
-  if (!o.error.empty()) throw Failure(o.error);
-  for (const std::string& warning : o.warnings) report(warning.c_str());
-  if (o.mode == Mode::Capture) return run_capture(o.capture, chosen_plate(o));
-  if (o.mode == Mode::Hack)
-    return run_hack(hack_target(o.hack, std::getenv("XSCREENSAVER_WINDOW")), o.ride, chosen_plate(o));
-  if (o.mode == Mode::Idle) return run_idle_mode(o);
-  return run_saver(o.windowed, o.ride, chosen_plate(o));
+  // The one place a command line is refused, before anything starts.
+  if (!o.error.empty()) throw Failure(o.error, USAGE_STATUS);
+  if (o.mode == Mode::Idle) return run_idle(o.idle_ms, o.idle_ride_args);
+  return ride_mode(o);
 }
 
 }  // namespace

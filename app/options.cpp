@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "idle_time.h"
 #include "lower.h"
+#include "option_forms.h"
 
 namespace gladewend {
 
@@ -26,40 +28,47 @@ bool either(const std::string& lowered, const char* hack_spelling) {
   return lowered == hack_spelling || lowered == std::string("-") + hack_spelling;
 }
 
-void read_delay(const std::vector<std::string>& args, std::size_t at, Options& o) {
-  const std::string pace = std::to_string(DEFAULT_DELAY_US) + " microseconds apart";
-  if (at + 1 >= args.size()) {
-    o.ride.delay_us = DEFAULT_DELAY_US;
-    o.warnings.push_back(args[at] + " needs a number of microseconds after it; frames stay " + pace);
-  } else if (auto delay = parse_delay(args[at + 1])) {
+// The value of -delay at `at` into `o`; the complaint about a missing or bad one, else "".
+std::string read_delay(const std::vector<std::string>& args, std::size_t at, Options& o) {
+  o.ride.delay_us = DEFAULT_DELAY_US;
+  if (at + 1 >= args.size()) return args[at] + " needs a whole number of microseconds after it";
+  if (auto delay = parse_delay(args[at + 1])) {
     o.ride.delay_us = *delay;
-  } else {
-    o.ride.delay_us = DEFAULT_DELAY_US;
-    o.warnings.push_back(args[at] + " '" + args[at + 1] + "' is not a whole number of microseconds; frames stay " + pace);
+    return "";
   }
+  return args[at] + " '" + args[at + 1] + "' is not a whole number of microseconds";
 }
 
 // Reads the painting and the hacks' usual options into `o`, wherever they stand (later ones
-// win), and drops them with their values from `args` and `lowered`, which the mode is then
-// chosen from.
+// win, and with them their complaint or none), and drops them with their values from `args` and
+// `lowered`, which the mode is then chosen from. Refuses the first known option in a form it
+// does not take, but not capture's folder (the argument right after --capture, whatever it
+// looks like) nor an option's value.
 void take_shared_options(std::vector<std::string>& args, std::vector<std::string>& lowered, Options& o) {
   std::vector<std::string> rest, rest_lowered;
+  std::string plate_error, delay_error, misformed;
+  bool value_next = false, folder_next = false, capture_seen = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = lowered[i];
     std::size_t values = 0;  // arguments after this one that it takes
     if (either(a, "-plate")) {
       values = 1;
-      o.error.clear();
+      plate_error.clear();
       if (i + 1 < args.size() && !args[i + 1].empty()) o.plate = args[i + 1];
-      else o.error = args[i] + " needs the painting's file after it (a PNG or JPEG)";
+      else plate_error = args[i] + " needs the painting's file after it (a PNG or JPEG), or a folder of them";
     } else if (either(a, "-delay")) {
       values = 1;
-      read_delay(args, i, o);
+      delay_error = read_delay(args, i, o);
     } else if (either(a, "-fps")) {
       o.ride.show_fps = true;
     } else if (either(a, "-visual")) {
       values = 1;  // X picks our windows' visual; the daemons pass one all the same
     } else if (!either(a, "-install") && !either(a, "-mono")) {
+      const bool is_value = value_next || folder_next;
+      if (auto line = misformed_option(args[i], a); line && !is_value && misformed.empty()) misformed = *line;
+      value_next = !is_value && takes_value(a);
+      folder_next = !is_value && !capture_seen && a == "--capture";
+      capture_seen = capture_seen || folder_next;
       rest.push_back(args[i]);
       rest_lowered.push_back(a);
       continue;
@@ -68,6 +77,8 @@ void take_shared_options(std::vector<std::string>& args, std::vector<std::string
   }
   args = std::move(rest);
   lowered = std::move(rest_lowered);
+  for (const std::string* line : {&misformed, &plate_error, &delay_error})
+    if (o.error.empty()) o.error = *line;
 }
 
 // `typed` without the first --idle (in any case) and the argument after it.
@@ -100,6 +111,7 @@ Options read_options(const std::vector<std::string>& typed) {
   if (capture != lowered.end()) {
     o.mode = Mode::Capture;
     o.capture = read_capture_args(args, static_cast<std::size_t>(capture - lowered.begin()));
+    if (o.error.empty()) o.error = o.capture.frames_error;
     return o;
   }
   if (has("--version")) {
@@ -112,6 +124,7 @@ Options read_options(const std::vector<std::string>& typed) {
   }
   if (read_hack_args(args, lowered, o.hack)) {
     o.mode = Mode::Hack;
+    if (auto line = window_id_error(o.hack); line && o.error.empty()) o.error = *line;
     return o;
   }
   auto idle = std::find(lowered.begin(), lowered.end(), "--idle");
@@ -119,6 +132,8 @@ Options read_options(const std::vector<std::string>& typed) {
     o.mode = Mode::Idle;
     const auto at = static_cast<std::size_t>(idle - lowered.begin());
     if (at + 1 < args.size()) o.idle_minutes = args[at + 1];
+    if (auto ms = o.idle_minutes ? parse_idle_minutes(*o.idle_minutes) : std::nullopt) o.idle_ms = *ms;
+    else if (o.error.empty()) o.error = bad_idle_time(o.idle_minutes);
     o.idle_ride_args = without_idle(typed);
     return o;
   }

@@ -24,7 +24,7 @@ const std::string& usage_text() {
   static const std::string text =
       "Usage: gladewend [--windowed | -window | --idle MINUTES | -root | -window-id ID |\n"
       "                 --capture [DIR [WxH] [SECONDS]]]\n"
-      "                 [--plate FILE] [-delay MICROSECONDS] [-fps]\n"
+      "                 [--plate FILE|DIR] [-delay MICROSECONDS] [-fps]\n"
       "A ride into a painted forest path, as a screen saver.\n"
       "\n"
       "  (no option)        full screen on every monitor until a key, a click or a\n"
@@ -45,10 +45,12 @@ const std::string& usage_text() {
       "    --frames FIRST-LAST\n"
       "                     after --capture: write every frame FIRST to LAST (frame\n"
       "                     numbers, 60 a second from 0) as frame_NNNNNN.png instead\n"
-      "  --plate FILE, -plate FILE\n"
-      "                     show the PNG or JPEG FILE; without it the painting in\n"
+      "  --plate FILE|DIR, -plate FILE|DIR\n"
+      "                     show the PNG or JPEG FILE, or the pictures of DIR and its\n"
+      "                     subfolders, one per ride cycle; without it the painting in\n"
       "                     $XDG_CONFIG_HOME/gladewend/ (~/.config/gladewend/),\n"
-      "                     plate.png or plate.jpg, else the one beside the program\n"
+      "                     plate.png or plate.jpg, else the pictures of plates/\n"
+      "                     there, else the painting beside the program\n"
       "  -delay MICROSECONDS\n"
       "                     the least time between frames (" + std::to_string(DEFAULT_DELAY_US) + ", kept within\n"
       "                     " + std::to_string(MIN_DELAY_US) + " to " + std::to_string(MAX_DELAY_US) +
@@ -57,7 +59,11 @@ const std::string& usage_text() {
       "  -install, -visual ID, -mono\n"
       "                     accepted from screen-saver daemons, and ignored\n"
       "  --version          print the version\n"
-      "  -h, --help         print this help\n";
+      "  -h, --help         print this help\n"
+      "\n"
+      "A command line that cannot be used (an option in a form it does not take, such\n"
+      "as --plate=FILE, or a value missing or wrong) ends with one line and status 2;\n"
+      "any other failure ends with one line and status 1.\n";
   return text;
 }
 

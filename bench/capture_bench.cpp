@@ -16,6 +16,7 @@
 
 #include "capture.h"
 #include "kept_frames.h"
+#include "plate_convert.h"
 #include "frame_delta.h"
 #include "scene.h"
 #include "sdl_session.h"
@@ -61,7 +62,8 @@ double capture_whole(const std::filesystem::path& dir) {
   args.seconds = SECONDS;
   args.w = W;
   args.h = H;
-  const int status = run_capture(args);
+  PlateLoad plate(std::nullopt, plate_format(LIKELY_VIEW_FORMAT));  // the plate beside the program
+  const int status = run_capture(plate, args);
   const double t = now() - t0;
   std::fflush(stdout);
   dup2(saved_stdout, 1);

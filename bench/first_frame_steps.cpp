@@ -83,7 +83,7 @@ void first_frame(const std::string& plate_path, std::vector<Step>& steps) {
     at = now;
     cpu_at = cpu_now;
   };
-  PlateLoad plate(plate_path, pixel_order_for(LIKELY_VIEW_FORMAT));
+  PlateLoad plate(std::filesystem::path(plate_path), plate_format(LIKELY_VIEW_FORMAT));
   SdlSession session(std::vector<std::string>{});
   step("display connection (probe, SDL's video system)");
   SDL_ShowCursor(SDL_DISABLE);
@@ -96,7 +96,7 @@ void first_frame(const std::string& plate_path, std::vector<Step>& steps) {
   std::vector<RideScreen> screens;
   windows.screens(screens);
   SDL_Surface* screen = screens.at(0).surface;
-  const SharedPlate shared = plate_surface(std::move(*decoded), LIKELY_VIEW_FORMAT);
+  const SharedPlate shared = plate_surface(std::move(*decoded));
   Scene scene(shared, screen->w, screen->h, screen->format->format);
   step("the scene (plate surface, veil, motes)");
   _dt = 1.0 / 30;
@@ -106,7 +106,9 @@ void first_frame(const std::string& plate_path, std::vector<Step>& steps) {
   step("the first frame presented");
   // The saver opens its dark watch only now, after the first frame.
   DarkWatch darkness;
-  darkness.watch(windows.x_windows());
+  std::vector<unsigned long> x_windows;
+  windows.x_windows(x_windows);
+  darkness.watch(x_windows);
   step("(after it) the dark watch");
 }
 

@@ -24,7 +24,8 @@ struct RideChange {
 
 class DisplayFollower {
  public:
-  // The change that the desktop's displays now ask for, already applied to `rides`.
+  // The change that the desktop's displays now ask for, already applied to `rides`. Displays
+  // that ask for no change (the look of almost every frame) allocate nothing.
   RideChange follow(const std::vector<DisplayRect>& displays);
   // Drops the ride `id` (its window could not be opened, or went with its output): the next
   // `follow` opens a new one if its display is still there.
@@ -32,6 +33,8 @@ class DisplayFollower {
   const std::vector<DisplayRide>& rides() const { return rides_; }
 
  private:
+  bool unchanged(const std::vector<DisplayRect>& displays) const;
+
   std::vector<DisplayRide> rides_;
   int next_id_ = 0;
 };

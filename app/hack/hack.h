@@ -1,19 +1,15 @@
 #pragma once
-#include <filesystem>
-#include <optional>
-
 #include "hack_target.h"
+#include "plate_load.h"
 #include "ride_settings.h"
 
 namespace gladewend {
 
-// Runs the ride inside a screen-saver daemon's window (or the root window) at that window's
-// size, following it when it is resized. It reads no input and leaves the cursor alone: the
-// daemon decides when the saver ends, with SIGTERM (or ^C by hand) or by taking its window
-// away. Either ends the run at once, silently, with 0; only a window that cannot be drawn into
-// from the start is a Failure. Frames come at the settings' pace, of the painting at `plate`
-// (without one, the painting beside the program).
-int run_hack(const HackTarget& target, const RideSettings& settings = {},
-             const std::optional<std::filesystem::path>& plate = std::nullopt);
+// Runs the ride of `plate` inside a screen-saver daemon's window (or the root window) at that
+// window's size, following it when it is resized. It reads no input and leaves the cursor
+// alone: the daemon decides when the saver ends, with SIGTERM (or ^C by hand) or by taking its
+// window away. Either ends the run at once, silently, with 0; only a window that cannot be drawn
+// into from the start is a Failure. Frames come at the settings' pace.
+int run_hack(PlateLoad& plate, const HackTarget& target, const RideSettings& settings = {});
 
 }  // namespace gladewend

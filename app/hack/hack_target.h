@@ -19,9 +19,13 @@ struct HackTarget {
   bool operator==(const HackTarget&) const = default;
 };
 
-// -window-id names its window; -root names the one in XSCREENSAVER_WINDOW (`daemon_window`,
-// null when unset; an empty value counts as unset), else the root window. A missing or
-// malformed id is a Failure with status 1.
+// The one line that refuses a -window-id whose id is missing or malformed; none for any other.
+std::optional<std::string> window_id_error(const HackArgs& args);
+
+// -window-id names its window (one that names none is the command line's fault: a Failure with
+// status 2, which read_options has refused already); -root names the one in XSCREENSAVER_WINDOW
+// (`daemon_window`, null when unset; an empty value counts as unset), else the root window. A
+// malformed id there is a Failure with status 1.
 HackTarget hack_target(const HackArgs& args, const char* daemon_window);
 
 }  // namespace gladewend

@@ -10,24 +10,12 @@
 #include <cstring>
 
 #include "failure.h"
+#include "stop_signals.h"
 
 namespace gladewend {
 
-namespace {
-
-sigset_t stop_signals() {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTERM);
-  sigaddset(&set, SIGINT);
-  sigaddset(&set, SIGHUP);
-  return set;
-}
-
-}  // namespace
-
 IdleWait::IdleWait() {
-  const sigset_t set = stop_signals();
+  const sigset_t set = stop_signal_set();
   sigprocmask(SIG_BLOCK, &set, nullptr);
   signal_fd_ = signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
   if (signal_fd_ < 0) throw Failure(std::string("cannot watch for stop signals: ") + std::strerror(errno));
@@ -35,7 +23,7 @@ IdleWait::IdleWait() {
 
 IdleWait::~IdleWait() {
   close(signal_fd_);
-  const sigset_t set = stop_signals();
+  const sigset_t set = stop_signal_set();
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 

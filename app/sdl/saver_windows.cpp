@@ -86,14 +86,13 @@ void SaverWindows::present_black() const {
   present();
 }
 
-std::vector<unsigned long> SaverWindows::x_windows() const {
-  std::vector<unsigned long> out;
+void SaverWindows::x_windows(std::vector<unsigned long>& out) const {
+  out.clear();
   for (const Shown& s : shown_) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(s.window.get(), &info) && info.subsystem == SDL_SYSWM_X11) out.push_back(info.info.x11.window);
   }
-  return out;
 }
 
 std::optional<PointerPos> SaverWindows::origin(Uint32 window_id) const {

@@ -26,8 +26,9 @@ class SaverWindows {
   // Fills every window with black and shows it: what the windows show until the plate is in,
   // and the first touch of their surfaces, here and in the X server, paid while it decodes.
   void present_black() const;
-  // The X window ids of the windows, in the order of `screens`; none off X.
-  std::vector<unsigned long> x_windows() const;
+  // The X window ids of the windows into `out` (emptied first, its memory kept), in the order
+  // of `screens`; none off X.
+  void x_windows(std::vector<unsigned long>& out) const;
 
   // The top-left corner on the desktop of the window with SDL's `window_id`; none for a window
   // that is not (or no longer) ours.

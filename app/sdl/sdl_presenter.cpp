@@ -61,8 +61,8 @@ bool displays_may_have_changed(const SDL_Event& e) {
 
 }  // namespace
 
-SdlPresenter::SdlPresenter(bool windowed, std::vector<std::string> unreached)
-    : session_(with_click_through(std::move(unreached))) {
+SdlPresenter::SdlPresenter(bool windowed, std::vector<std::string> unreached, std::unique_ptr<FrameClock> clock)
+    : clock_(std::move(clock)), session_(with_click_through(std::move(unreached))) {
   require_visible_display(session_.unreached());
   report_lost_x_display();
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -75,7 +75,10 @@ SdlPresenter::SdlPresenter(bool windowed, std::vector<std::string> unreached)
   windows_->present_black();
 }
 
-void SdlPresenter::screens(std::vector<RideScreen>& list) { windows_->screens(list); }
+bool SdlPresenter::screens(std::vector<RideScreen>& list) {
+  windows_->screens(list);
+  return true;
+}
 
 void SdlPresenter::take(const SDL_Event& e, std::vector<InputEvent>& input) {
   if (displays_may_have_changed(e)) windows_->check_displays_soon();
@@ -89,9 +92,10 @@ void SdlPresenter::pump(std::vector<InputEvent>& input) {
   windows_->follow_displays();
 }
 
-void SdlPresenter::present() {
+bool SdlPresenter::present() {
   windows_->present();
   presented_ = true;
+  return true;
 }
 
 bool SdlPresenter::dark() {
@@ -99,7 +103,8 @@ bool SdlPresenter::dark() {
   // would only delay: a display found dark then shows one frame no one sees.
   if (!on_x11_ || !presented_) return false;
   if (!darkness_) darkness_ = std::make_unique<DarkWatch>();
-  darkness_->watch(windows_->x_windows());
+  windows_->x_windows(x_windows_);
+  darkness_->watch(x_windows_);
   return darkness_->dark();
 }
 

@@ -43,25 +43,28 @@ BufferPlan plan_buffer(Size logical, const ScaleOffer& offer) {
   return {{pixels(logical.w, real.w), pixels(logical.h, real.h)}, 1, true, logical};
 }
 
-std::vector<Rect> ride_places(Size window, Size pixels, const std::vector<Rect>& outputs) {
-  const std::vector<Rect> whole{{0, 0, pixels.w, pixels.h}};
-  std::vector<Rect> shown;
-  for (const Rect& o : outputs)
-    if (o.w > 0 && o.h > 0) shown.push_back(o);
-  if (shown.size() < 2 || window.w <= 0 || window.h <= 0) return whole;
-  int left = shown.front().x, top = shown.front().y, right = left, bottom = top;
-  for (const Rect& o : shown) {
+void ride_places(Size window, Size pixels, const std::vector<Rect>& outputs, std::vector<Rect>& places) {
+  places.clear();
+  const Rect whole{0, 0, pixels.w, pixels.h};
+  const auto shown = [](const Rect& o) { return o.w > 0 && o.h > 0; };
+  int count = 0, left = 0, top = 0, right = 0, bottom = 0;
+  for (const Rect& o : outputs) {
+    if (!shown(o)) continue;
+    if (count++ == 0) left = right = o.x, top = bottom = o.y;
     left = std::min(left, o.x);
     top = std::min(top, o.y);
     right = std::max(right, o.x + o.w);
     bottom = std::max(bottom, o.y + o.h);
   }
-  if (!about(window.w, right - left) || !about(window.h, bottom - top)) return whole;
+  if (count < 2 || window.w <= 0 || window.h <= 0 || !about(window.w, right - left) || !about(window.h, bottom - top)) {
+    places.push_back(whole);
+    return;
+  }
   // Logical to frame pixels, each edge rounded, so neighbouring places meet without a gap.
   const auto px_x = [&](int x) { return static_cast<int>(std::lround(static_cast<double>(x) * pixels.w / window.w)); };
   const auto px_y = [&](int y) { return static_cast<int>(std::lround(static_cast<double>(y) * pixels.h / window.h)); };
-  std::vector<Rect> places;
-  for (const Rect& o : shown) {
+  for (const Rect& o : outputs) {
+    if (!shown(o)) continue;
     const int x0 = std::clamp(px_x(o.x - left), 0, pixels.w), x1 = std::clamp(px_x(o.x + o.w - left), 0, pixels.w);
     const int y0 = std::clamp(px_y(o.y - top), 0, pixels.h), y1 = std::clamp(px_y(o.y + o.h - top), 0, pixels.h);
     const Rect place{x0, y0, x1 - x0, y1 - y0};
@@ -69,7 +72,7 @@ std::vector<Rect> ride_places(Size window, Size pixels, const std::vector<Rect>&
     if (place.w > 0 && place.h > 0 && std::find(places.begin(), places.end(), place) == places.end())
       places.push_back(place);
   }
-  return places.empty() ? whole : places;
+  if (places.empty()) places.push_back(whole);
 }
 
 }  // namespace gladewend

@@ -52,7 +52,8 @@ BufferPlan plan_buffer(Size logical, const ScaleOffer& offer);
 // `pixels`. A window that spans the bounding box of several outputs (a kiosk compositor's one
 // window over the whole layout) gets one place per output, at the output's position from the
 // box's top-left corner; any other window is one place, the whole frame. Places are clipped to
-// the frame and empty ones dropped.
-std::vector<Rect> ride_places(Size window, Size pixels, const std::vector<Rect>& outputs);
+// the frame and empty ones dropped. Written into `places`, whose memory is kept: a look at the
+// same outputs allocates nothing.
+void ride_places(Size window, Size pixels, const std::vector<Rect>& outputs, std::vector<Rect>& places);
 
 }  // namespace gladewend

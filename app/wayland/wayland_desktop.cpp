@@ -84,8 +84,9 @@ const xdg_wm_base_listener WaylandDesktop::WM_BASE_LISTENER = {
     .ping = [](void*, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base, serial); },
 };
 
-WaylandDesktop::WaylandDesktop(std::unique_ptr<WaylandConnection> connection, bool windowed)
-    : connection_(std::move(connection)), windowed_(windowed) {
+WaylandDesktop::WaylandDesktop(std::unique_ptr<WaylandConnection> connection, bool windowed,
+                               std::unique_ptr<FrameClock> clock)
+    : connection_(std::move(connection)), windowed_(windowed), clock_(std::move(clock)) {
   try {
     set_up();
   } catch (...) {
@@ -203,10 +204,10 @@ void WaylandDesktop::follow_outputs() {
     windows_.front()->entered_scale = scale;
     return;
   }
-  std::vector<DisplayRect> rects;
+  rects_.clear();
   for (const auto& o : outputs_)
-    if (o->described) rects.push_back(rect_of(*o));
-  const RideChange change = follower_.follow(rects);
+    if (o->described) rects_.push_back(rect_of(*o));
+  const RideChange change = follower_.follow(rects_);
   for (const DisplayRide& ride : change.open) {
     const auto on = std::find_if(outputs_.begin(), outputs_.end(),
                                  [&](const auto& o) { return o->described && rect_of(*o) == ride.rect; });
@@ -230,11 +231,11 @@ void WaylandDesktop::pump(std::vector<InputEvent>& input) {
     if (w->close_requested) input.push_back({InputEvent::Kind::Quit});
 }
 
-void WaylandDesktop::screens(std::vector<RideScreen>& list) {
+bool WaylandDesktop::screens(std::vector<RideScreen>& list) {
   list.clear();
-  std::vector<Rect> layout;
+  layout_.clear();
   for (const auto& o : outputs_)
-    if (o->described) layout.push_back({o->at.x, o->at.y, o->logical_w(), o->logical_h()});
+    if (o->described) layout_.push_back({o->at.x, o->at.y, o->logical_w(), o->logical_h()});
   const bool all_sized = std::all_of(windows_.begin(), windows_.end(), [](const auto& w) { return w->shown(); });
   const bool open = first_frames_.open(all_sized, steady_seconds());
   const WaylandWindow* spanning = nullptr;
@@ -247,17 +248,19 @@ void WaylandDesktop::screens(std::vector<RideScreen>& list) {
       continue;
     }
     bool may_draw = false;
-    const std::vector<SDL_Surface*>& surfaces = w->next_frame(layout, open, may_draw);
+    const std::vector<SDL_Surface*>& surfaces = w->next_frame(layout_, open, may_draw);
     if (w->spans() && !spanning) spanning = w.get();
     for (std::size_t i = 0; i < surfaces.size(); ++i)
       list.push_back({w->id * RIDES_PER_WINDOW + static_cast<int>(i), surfaces[i], may_draw});
   }
+  return true;
 }
 
-void WaylandDesktop::present() {
+bool WaylandDesktop::present() {
   for (const auto& w : windows_) w->present();
   // Sent now rather than at the next frame's look at the events; a failure shows there.
   wl_display_flush(connection_->display());
+  return true;
 }
 
 }  // namespace gladewend

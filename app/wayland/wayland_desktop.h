@@ -22,12 +22,14 @@ namespace gladewend {
 class WaylandDesktop final : public Presenter {
  public:
   // Binds the compositor's globals and opens the windows; returns once one of them can take
-  // a frame. A Failure when the compositor lacks what the saver needs or has no output.
-  WaylandDesktop(std::unique_ptr<WaylandConnection> connection, bool windowed);
+  // a frame. A Failure when the compositor lacks what the saver needs or has no output. The
+  // frames' time comes from `clock`.
+  WaylandDesktop(std::unique_ptr<WaylandConnection> connection, bool windowed, std::unique_ptr<FrameClock> clock);
   ~WaylandDesktop() override;
   WaylandDesktop(const WaylandDesktop&) = delete;
   WaylandDesktop& operator=(const WaylandDesktop&) = delete;
 
+  FrameClock& clock() override { return *clock_; }
   // Handles what the compositor has sent, without waiting: new and removed outputs, configures,
   // frame callbacks and input; a close request of any window is a Quit.
   void pump(std::vector<InputEvent>& input) override;
@@ -35,9 +37,9 @@ class WaylandDesktop final : public Presenter {
   // window over several outputs has one per output); one whose compositor is not asking for a
   // frame now is not to be drawn. None is drawn before every window has its size, so that
   // every output shows its first frame together.
-  void screens(std::vector<RideScreen>& list) override;
+  bool screens(std::vector<RideScreen>& list) override;
   // Shows every frame drawn since `screens`.
-  void present() override;
+  bool present() override;
 
  private:
   static const wl_registry_listener REGISTRY_LISTENER;
@@ -54,6 +56,7 @@ class WaylandDesktop final : public Presenter {
 
   std::unique_ptr<WaylandConnection> connection_;
   const bool windowed_;
+  std::unique_ptr<FrameClock> clock_;
   wl_registry* registry_ = nullptr;
   WaylandGlobals globals_;
   zxdg_output_manager_v1* xdg_outputs_ = nullptr;
@@ -63,6 +66,10 @@ class WaylandDesktop final : public Presenter {
   std::vector<InputEvent> input_;
   DisplayFollower follower_;
   FirstFrames first_frames_;
+  // The outputs as the last look found them, kept so that a look at the same ones allocates
+  // nothing: their rectangles for the follower, and their places in the layout.
+  std::vector<DisplayRect> rects_;
+  std::vector<Rect> layout_;
 };
 
 }  // namespace gladewend

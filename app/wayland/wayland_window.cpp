@@ -143,16 +143,16 @@ const std::vector<SDL_Surface*>& WaylandWindow::next_frame(const std::vector<Rec
     frames_ = std::make_unique<ShmFrames>(globals_.shm, plan.pixels.w, plan.pixels.h);
   }
   follow_plan(plan);
-  const std::vector<Rect> places = ride_places(plan.surface, plan.pixels, layout);
-  spans_ = places.size() > 1;
+  ride_places(plan.surface, plan.pixels, layout, places_);
+  spans_ = places_.size() > 1;
   if (spans_) {
     layout_at_ = {layout.front().x, layout.front().y};
     for (const Rect& o : layout) layout_at_ = {std::min(layout_at_.x, o.x), std::min(layout_at_.y, o.y)};
   }
   drawing_ = !wanted || frame_callback_ ? nullptr : frames_->free_frame();
   may_draw = drawing_ != nullptr;
-  if (!may_draw) return frames_->ride_surfaces(frames_->any_frame(), places);
-  const std::vector<SDL_Surface*>& surfaces = frames_->ride_surfaces(*drawing_, places);
+  if (!may_draw) return frames_->ride_surfaces(frames_->any_frame(), places_);
+  const std::vector<SDL_Surface*>& surfaces = frames_->ride_surfaces(*drawing_, places_);
   if (drawing_->unclear) {
     SDL_FillRect(drawing_->surface.get(), nullptr, SDL_MapRGB(drawing_->surface->format, 0, 0, 0));
     drawing_->unclear = false;

@@ -88,6 +88,7 @@ class WaylandWindow {
   bool spans_ = false;
   bool mapped_ = false;                    // a frame of it is on the screen
   PointerPos layout_at_{0, 0};             // the layout's top-left corner, for a window over all of it
+  std::vector<Rect> places_;               // where each ride goes in the frame, kept from frame to frame
   std::unique_ptr<ShmFrames> frames_;
   ShmFrames::Frame* drawing_ = nullptr;    // the frame handed out for this round
 };

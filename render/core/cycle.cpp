@@ -38,4 +38,11 @@ CyclePhase ride_phase(double t) {
   return phase;
 }
 
+std::int64_t cut_index(double t) {
+  // The cycle's number from the same remainder the phase is taken from, so that the index and
+  // the layer drawn change in the same frame.
+  const auto cycle = static_cast<std::int64_t>(std::floor((t - cycle_position(t)) / CYCLE + 0.5));
+  return cycle + (ride_phase(t).layer == Layer::Fresh ? 1 : 0);
+}
+
 }  // namespace gladewend

@@ -26,4 +26,26 @@ struct CyclePhase {
 double cycle_position(double t);
 CyclePhase ride_phase(double t);
 
+// Which stretch between two cuts t lies in: 0 from t = 0 up to the first cut (the swap under the
+// light, 42 s), 1 from there to the next cut, and so on (negative before t = 0). A folder's next
+// picture comes in when this changes from one frame to the next.
+std::int64_t cut_index(double t);
+
+// Sees the cuts between the frames it is shown: true for the first frame past a cut (or past
+// several, after a jump of the clock), never for the first frame it sees.
+class CutWatch {
+ public:
+  bool crossed(double t) {
+    const std::int64_t now = cut_index(t);
+    const bool cut = seen_ && now != last_;
+    seen_ = true;
+    last_ = now;
+    return cut;
+  }
+
+ private:
+  bool seen_ = false;
+  std::int64_t last_ = 0;
+};
+
 }  // namespace gladewend

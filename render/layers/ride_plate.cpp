@@ -28,23 +28,29 @@ SurfacePtr veil_surface(int w, int h, Uint32 format, PixelBuffer& memory) {
 RidePlate::RidePlate(int w_, int h_, Uint32 screen_format)
     : RidePlate(load_plate_beside_program(screen_format), w_, h_, screen_format) {}
 
-RidePlate::RidePlate(const SharedPlate& plate, int w_, int h_, Uint32 screen_format) {
-  img = plate_for_screen(plate, screen_format);
-  const Uint32 format = img->format->format;
-  const SDL_PixelFormat* f = img->format;
-  scaler_.set_padding(padding_byte(f->Rmask | f->Gmask | f->Bmask | f->Amask, SDL_BYTEORDER == SDL_LIL_ENDIAN));
-  pw = img->w;
-  ph = img->h;
+RidePlate::RidePlate(const SharedPlate& plate, int w_, int h_, Uint32 screen_format,
+                     std::optional<NormPoint> focus_) {
   w = w_;
   h = h_;
-  s = Fit::cover(pw, ph, w, h).s;
-  crop = Crop{0, 0, pw, ph};
-
+  show(plate_for_screen(plate, screen_format), focus_);
+  const Uint32 format = img->format->format;
   veil = veil_surface(w, h, format, veil_memory_);
   const Uint32 veil_pixel = SDL_MapRGB(veil->format, VEIL_COLOR.r, VEIL_COLOR.g, VEIL_COLOR.b);
   std::memcpy(veil_bytes_, &veil_pixel, 4);
   SDL_FillRect(veil.get(), nullptr, veil_pixel);
   SDL_SetSurfaceBlendMode(veil.get(), SDL_BLENDMODE_BLEND);
+}
+
+void RidePlate::show(const SharedPlate& plate, std::optional<NormPoint> focus_) {
+  const Uint32 format = img ? img->format->format : plate->format->format;
+  img = plate_for_screen(plate, format);
+  const SDL_PixelFormat* f = img->format;
+  scaler_.set_padding(padding_byte(f->Rmask | f->Gmask | f->Bmask | f->Amask, SDL_BYTEORDER == SDL_LIL_ENDIAN));
+  pw = img->w;
+  ph = img->h;
+  s = Fit::cover(pw, ph, w, h).s;
+  crop = Crop{0, 0, pw, ph};
+  picture_focus = focus_ ? std::optional<NormPoint>(held_focus(*focus_)) : std::nullopt;
 }
 
 Bob RidePlate::_bob(double t) const { return saddle_bob(t); }
@@ -59,7 +65,7 @@ ReducedCopies::Source RidePlate::view_source() {
 }
 
 ViewImage RidePlate::_view(double z, double t, SDL_Surface* into, int veil_opacity) {
-  crop = view_crop(fit(), z, t);
+  crop = picture_focus ? focus_crop(fit(), *picture_focus, z, t) : view_crop(fit(), z, t);
   if (!into) {
     if (crop.cw == w && crop.ch == h) return ViewImage{img.get(), SDL_Rect{crop.cx, crop.cy, w, h}};
     if (!view_buf_) {
@@ -83,7 +89,10 @@ bool RidePlate::same_format(const SDL_Surface* screen) const {
 
 ScreenPoint RidePlate::to_screen(double nx, double ny) const { return plate_to_screen(fit(), crop, nx, ny); }
 
-ScreenPoint RidePlate::focus() const { return to_screen(VP.x, VP.y); }
+ScreenPoint RidePlate::focus() const {
+  const NormPoint at = picture_focus.value_or(VP);
+  return to_screen(at.x, at.y);
+}
 
 double RidePlate::step(SDL_Surface* screen, double t) {
   const CyclePhase phase = ride_phase(t);

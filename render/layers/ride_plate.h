@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "geometry.h"
 #include "pixel_buffer.h"
@@ -27,6 +28,9 @@ class RidePlate {
   int w, h;        // screen pixels
   double s;        // screen pixels per plate pixel at zoom 1
   Crop crop;       // the rectangle of the plate shown by the most recent view
+  // Where a picture of the user's own leads (plate-normalised), found in it when it was loaded;
+  // empty for the shipped painting, whose composition gives VP and the anchors of the view.
+  std::optional<NormPoint> picture_focus;
   SurfacePtr veil;  // w × h of the veil color; never altered after construction
 
   // `screen_format` is the screen surface's pixel format, which the plate is converted to once.
@@ -34,7 +38,12 @@ class RidePlate {
   RidePlate(int w, int h, Uint32 screen_format);
   // The same with a plate already loaded (plate_convert.h): shared as it is when it is in this
   // screen's view format, else converted once more from memory.
-  RidePlate(const SharedPlate& plate, int w, int h, Uint32 screen_format);
+  RidePlate(const SharedPlate& plate, int w, int h, Uint32 screen_format,
+            std::optional<NormPoint> picture_focus = std::nullopt);
+
+  // Shows another picture from the next view on (the cut under the light): the crop starts
+  // again from the whole plate and the cover scale follows its size. The veil stays.
+  void show(const SharedPlate& plate, std::optional<NormPoint> picture_focus);
 
   Bob _bob(double t) const;
   // The view at zoom z for time t. Given `into` (a w × h surface in the plate's format, such as
@@ -43,6 +52,8 @@ class RidePlate {
   // is the plate itself, and a scaled view goes unwashed into a buffer the layer keeps.
   ViewImage _view(double z, double t, SDL_Surface* into = nullptr, int veil_opacity = 0);
   ScreenPoint to_screen(double nx, double ny) const;
+  // Where the picture leads, on the screen of the most recent view: VP for the shipped
+  // painting, else the picture's own focus.
   ScreenPoint focus() const;
 
   // Draws the frame for time t over the whole screen; returns the veil strength.

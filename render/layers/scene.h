@@ -15,8 +15,10 @@ class Scene {
 
   // Made after the screen surface exists: the plate is converted to its pixel format.
   Scene(int w, int h, Uint32 screen_format);
-  // The same with a plate loaded once for the run and shared with the run's other scenes.
-  Scene(const SharedPlate& plate, int w, int h, Uint32 screen_format);
+  // The same with a plate loaded once for the run and shared with the run's other scenes; a
+  // picture of the user's own comes with the focus found in it (ride_plate.h).
+  Scene(const SharedPlate& plate, int w, int h, Uint32 screen_format,
+        std::optional<NormPoint> picture_focus = std::nullopt);
 
   void step(SDL_Surface* screen, double t);
 };

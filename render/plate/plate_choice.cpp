@@ -16,9 +16,11 @@ std::optional<fs::path> user_plate_folder(const char* xdg_config_home, const cha
 PlateChoice choose_plate(const std::optional<std::string>& option, const char* xdg_config_home, const char* home,
                          const std::function<bool(const fs::path&)>& present) {
   if (option) return {PlateChoice::Source::Option, fs::path(*option)};
-  if (const auto folder = user_plate_folder(xdg_config_home, home))
+  if (const auto folder = user_plate_folder(xdg_config_home, home)) {
     for (const char* name : USER_PLATE_NAMES)
       if (present(*folder / name)) return {PlateChoice::Source::User, *folder / name};
+    if (present(*folder / USER_PLATES_FOLDER)) return {PlateChoice::Source::UserFolder, *folder / USER_PLATES_FOLDER};
+  }
   return {};
 }
 
@@ -28,6 +30,16 @@ bool entry_present(const fs::path& path) {
   if (fs::exists(status)) return true;
   // A missing entry, or a missing folder on the way, is an absence; any other error is not.
   return ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory;
+}
+
+bool chosen_folder(const PlateChoice& choice, const std::function<bool(const fs::path&)>& is_folder) {
+  if (choice.source == PlateChoice::Source::UserFolder) return true;
+  return choice.source == PlateChoice::Source::Option && choice.path && is_folder(*choice.path);
+}
+
+bool folder_at(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
 }
 
 }  // namespace gladewend

@@ -36,10 +36,12 @@ PixelOrder pixel_order_for(Uint32 format) {
   return PixelOrder{std::countr_zero(r), std::countr_zero(g), std::countr_zero(b)};
 }
 
-SharedPlate plate_surface(DecodedPlate plate, Uint32 format) {
+PlateFormat plate_format(Uint32 format) { return {format, pixel_order_for(format)}; }
+
+SharedPlate plate_surface(DecodedPlate plate) {
   PlatePixels& px = plate.pixels;
-  SDL_Surface* s =
-      SDL_CreateRGBSurfaceWithFormatFrom(px.memory.data(), px.w, px.h, 32, static_cast<int>(px.pitch), format);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.memory.data(), px.w, px.h, 32, static_cast<int>(px.pitch),
+                                                      plate.format.sdl_format);
   if (!s) sdl_failure("cannot hold plate " + plate.path.string());
   SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
   // The surface only borrows the pixels; its deleter keeps them for exactly as long.
@@ -49,10 +51,9 @@ SharedPlate plate_surface(DecodedPlate plate, Uint32 format) {
 }
 
 SharedPlate load_plate(const std::filesystem::path& path, Uint32 screen_format) {
-  const Uint32 format = view_format_for(screen_format);
+  const PlateFormat format = plate_format(view_format_for(screen_format));
   const std::atomic<bool> never{false};
-  const PixelOrder order = pixel_order_for(format);
-  return plate_surface(DecodedPlate{read_plate_pixels(path, order, never), order, path}, format);
+  return plate_surface(DecodedPlate{read_plate_pixels(path, format.order, never), format, path});
 }
 
 SharedPlate load_plate_beside_program(Uint32 screen_format) {

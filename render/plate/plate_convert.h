@@ -24,9 +24,11 @@ PixelOrder pixel_order_for(Uint32 format);
 // The view format a plate is decoded in before any screen is known: the X desktop's usual one.
 inline constexpr Uint32 LIKELY_VIEW_FORMAT = SDL_PIXELFORMAT_RGB888;
 
-// A surface over decoded pixels, which it then owns; `format` is the view format they were
-// decoded in.
-SharedPlate plate_surface(DecodedPlate plate, Uint32 format);
+// `format` (a view format) as the decoders take it.
+PlateFormat plate_format(Uint32 format);
+
+// A surface over decoded pixels, which it then owns, in the format they were decoded in.
+SharedPlate plate_surface(DecodedPlate plate);
 
 // The plate at `path`, decoded straight into the view format for screens of `screen_format`.
 SharedPlate load_plate(const std::filesystem::path& path, Uint32 screen_format);

@@ -376,18 +376,20 @@ wait_line() {
   fail "no '$1' within $2 s"
 }
 
+# Every stop signal ends a capture after the frame in hand, with its line and 128 + its number;
+# SIGHUP (the terminal or the session gone) as SIGTERM and SIGINT.
 case_stop_signals() {
   local signal status dir
-  for signal in TERM INT; do
+  for signal in TERM INT HUP; do
     dir="$WORK/stop$signal"
-    # Long enough that the signal always comes mid-run.
-    start_app "$GLADEWEND" --capture "$dir" 960x540 60
+    # Long enough that the signal always comes mid-run. A SIGHUP ignored from the start (nohup)
+    # stays ignored, so it is given its default here.
+    start_app env --default-signal=HUP "$GLADEWEND" --capture "$dir" 960x540 60
     wait_line "saved frame_2.5s.png" 120
     kill -s "$signal" "$APP_PID"
     wait_exit 10
     status=$EXIT
-    [ "$signal" = TERM ] && [ "$status" != 143 ] && fail "status $status after SIGTERM"
-    [ "$signal" = INT ] && [ "$status" != 130 ] && fail "status $status after SIGINT"
+    [ "$status" = $((128 + $(kill -l "$signal"))) ] || fail "status $status after SIG$signal"
     expect_one_line "capture stopped by SIG$signal at frame "
     expect_complete_frames "$dir"
     expect_no_temporary_files "$dir"

@@ -122,6 +122,16 @@ case_root_window() {
   stop_with TERM
 }
 
+# SIGHUP, the terminal or the session gone, stops the hack as SIGTERM does: at once, silently.
+case_hangup() {
+  start_x
+  # A SIGHUP ignored from the start (nohup) stays ignored, so it is given its default here.
+  env --default-signal=HUP -u XSCREENSAVER_WINDOW "$GLADEWEND" --root >"$WORK/stdout" 2>"$WORK/stderr" &
+  APP_PID=$!
+  wait_picture "$WORK/root.png"
+  stop_with HUP
+}
+
 case_follows_resize() {
   start_x
   create_window 400x300
@@ -213,13 +223,14 @@ case_stop_and_destroy_without_shared_memory() {
   stop_and_destroy_rounds
 }
 
-# Runs the program with the given arguments and expects status 1 and one stderr line holding $1.
+# Runs the program with the given arguments and expects status $1 (2 for a command line that
+# cannot be used, 1 for what fails at run time) and one stderr line holding $2.
 expect_refused() {
-  local message=$1
-  shift
+  local expected=$1 message=$2
+  shift 2
   "$@" >"$WORK/stdout" 2>"$WORK/stderr"
   local status=$?
-  [ $status -eq 1 ] || fail "status $status for: $*"
+  [ $status -eq "$expected" ] || fail "status $status, not $expected, for: $*"
   [ "$(wc -l <"$WORK/stderr")" -eq 1 ] || fail "expected one line on stderr for: $*"
   grep -qF -- "$message" "$WORK/stderr" || fail "message for '$*': $(cat "$WORK/stderr")"
   [ -s "$WORK/stdout" ] && fail "stdout not empty for: $*"
@@ -228,16 +239,17 @@ expect_refused() {
 
 case_bad_window() {
   start_x
-  expect_refused "bad X window id '0xZZ'" "$GLADEWEND" -window-id 0xZZ
-  expect_refused "bad X window id '12abc'" "$GLADEWEND" --window-id 12abc
-  expect_refused "bad X window id '-5'" "$GLADEWEND" --window-id -5
-  expect_refused "needs an X window id" "$GLADEWEND" -window-id
-  expect_refused "X window 0x1fffff0 does not exist" "$GLADEWEND" -window-id 0x1fffff0
-  expect_refused "in XSCREENSAVER_WINDOW" env XSCREENSAVER_WINDOW=window-1 "$GLADEWEND" -root
-  expect_refused "DISPLAY is not set" env -u DISPLAY "$GLADEWEND" -root
+  expect_refused 2 "bad X window id '0xZZ'" "$GLADEWEND" -window-id 0xZZ
+  expect_refused 2 "bad X window id '12abc'" "$GLADEWEND" --window-id 12abc
+  expect_refused 2 "bad X window id '-5'" "$GLADEWEND" --window-id -5
+  expect_refused 2 "needs an X window id" "$GLADEWEND" -window-id
+  expect_refused 2 "'--window-id=0x1a00007' is not understood" "$GLADEWEND" --window-id=0x1a00007
+  expect_refused 1 "X window 0x1fffff0 does not exist" "$GLADEWEND" -window-id 0x1fffff0
+  expect_refused 1 "in XSCREENSAVER_WINDOW" env XSCREENSAVER_WINDOW=window-1 "$GLADEWEND" -root
+  expect_refused 1 "DISPLAY is not set" env -u DISPLAY "$GLADEWEND" -root
   # C1 controls, in UTF-8 or as a raw 8-bit CSI, reach the terminal only as escapes.
-  expect_refused "bad X window id '1\\u009b2J'" "$GLADEWEND" -window-id $'1\xc2\x9b2J'
-  expect_refused "bad X window id '\\x9b2J'" "$GLADEWEND" -window-id $'\x9b2J'
+  expect_refused 2 "bad X window id '1\\u009b2J'" "$GLADEWEND" -window-id $'1\xc2\x9b2J'
+  expect_refused 2 "bad X window id '\\x9b2J'" "$GLADEWEND" -window-id $'\x9b2J'
   LC_ALL=C grep -q $'\x9b' "$WORK/stderr" && fail "a raw CSI reached stderr"
   return 0
 }

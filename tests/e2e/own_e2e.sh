@@ -45,8 +45,24 @@ expect_quarters() {
   pixel_near "$frame" 480 270 "$YELLOW" || fail "$what: no yellow at the bottom right"
 }
 
-# A chosen PNG and JPEG, landscape and portrait: the cover fit keeps the middle of a portrait
-# plate, so its quarters still meet near the frame's middle.
+# Down the column x of frame $1, every tenth row from the top: the color "$2" first, then "$3"
+# to the bottom, each at least once and never back (the quarters upright, meeting in the frame).
+expect_column_meets() {
+  local frame=$1 x=$2 top=$3 bottom=$4 what=$5 y seen_top=no seen_bottom=no
+  for ((y = 5; y < 360; y += 10)); do
+    if pixel_near "$frame" "$x" "$y" "$top"; then
+      [ "$seen_bottom" = yes ] && fail "$what: column $x turns back at row $y"
+      seen_top=yes
+    elif pixel_near "$frame" "$x" "$y" "$bottom"; then
+      seen_bottom=yes
+    fi
+  done
+  [ "$seen_top" = yes ] && [ "$seen_bottom" = yes ] || fail "$what: column $x does not show both quarters"
+}
+
+# A chosen PNG and JPEG, landscape and portrait. The landscape plate has the frame's shape, so
+# its quarters fill the frame's quarters; the portrait one is framed around the focus found in
+# it, and its quarters meet somewhere in the frame, upright.
 case_chosen_plates() {
   local kind size
   for kind in png jpg; do
@@ -54,7 +70,12 @@ case_chosen_plates() {
       local plate="$WORK/plate_${size/ /x}.$kind"
       "$MAKE_PLATE" "$plate" $size || fail "make_plate $plate"
       capture_first_frame "$WORK/frame.png" --plate "$plate" || fail "capture of $plate failed"
-      expect_quarters "$WORK/frame.png" "$(basename "$plate")"
+      if [ "$size" = "1280 720" ]; then
+        expect_quarters "$WORK/frame.png" "$(basename "$plate")"
+      else
+        expect_column_meets "$WORK/frame.png" 160 "$RED" "$BLUE" "$(basename "$plate")"
+        expect_column_meets "$WORK/frame.png" 480 "$GREEN" "$YELLOW" "$(basename "$plate")"
+      fi
       keep_shot "$WORK/frame.png" "own_${size/ /x}_$kind.png"
     done
   done
@@ -133,7 +154,8 @@ case_saver_shows_users_photo() {
 }
 
 # A chosen painting that cannot be read: its one line and status 1, and no other picture, in
-# capture, the saver and the hack alike: "SETUP|THE PATH THE LINE NAMES".
+# capture, the saver and the hack alike: "SETUP|THE PATH THE LINE NAMES". A --plate that names
+# no file at all is the command line's fault: one line and status 2.
 case_unreadable_choice() {
   local home="$WORK/home"
   mkdir -p "$home/.config/gladewend" "$WORK/folder.png"
@@ -160,12 +182,53 @@ case_unreadable_choice() {
       HOME="$home" XDG_CONFIG_HOME= timeout 60 "${cmd[@]}" >"$WORK/stdout" 2>"$WORK/stderr" || status=$?
       [ "$status" = 1 ] || fail "$setup, $mode: status $status, not 1"
       [ "$(wc -l <"$WORK/stderr")" = 1 ] || fail "$setup, $mode: not one line on stderr"
-      grep -qF "cannot read plate $path: " "$WORK/stderr" || fail "$setup, $mode: the line does not name $path"
+      # A folder named by --plate is a folder of pictures, refused when it holds none.
+      local says="cannot read plate $path: "
+      [ "$setup" = folder ] && says="no PNG or JPEG picture in folder $path"
+      grep -qF "$says" "$WORK/stderr" || fail "$setup, $mode: the line does not name $path"
       [ -e "$WORK/none" ] && fail "$setup, $mode: a capture frame was written"
     done
   done
-  "$GLADEWEND" --plate >"$WORK/stdout" 2>"$WORK/stderr" && fail "--plate without a file ran"
-  grep -q -- "--plate needs the painting's file" "$WORK/stderr" || fail "--plate without a file: $(cat "$WORK/stderr")"
+  # A command line that cannot be used: one line and status 2, before anything starts.
+  local refused
+  for refused in "--plate|--plate needs the painting's file" "--plate=$WORK/a.png|is not understood"; do
+    status=0
+    "$GLADEWEND" "${refused%%|*}" >"$WORK/stdout" 2>"$WORK/stderr" || status=$?
+    [ "$status" = 2 ] || fail "${refused%%|*}: status $status, not 2"
+    [ "$(wc -l <"$WORK/stderr")" = 1 ] && grep -qF -- "${refused#*|}" "$WORK/stderr" ||
+      fail "${refused%%|*}: $(cat "$WORK/stderr")"
+  done
+}
+
+# A folder named by --plate, in capture: its pictures in name order, one per ride cycle, the next
+# coming in at the cut (42 s); a broken picture named in one line and skipped, other files and a
+# link back up the tree passed over. A folder without a picture is refused with one line.
+case_folder() {
+  local dir="$WORK/photos"
+  mkdir -p "$dir/sub"
+  "$MAKE_PLATE" "$dir/b_quarters.jpg" 1280 720 || fail "make_plate"
+  "$MAKE_PLATE" "$dir/sub/c_quarters.png" 1280 720 || fail "make_plate"
+  echo "not a picture" >"$dir/a_broken.png"
+  echo "notes" >"$dir/notes.txt"
+  ln -s .. "$dir/sub/up"
+  "$GLADEWEND" --capture "$WORK/f" 640x360 47 --plate "$dir" --frames 2759-2760 >"$WORK/stdout" 2>"$WORK/stderr" ||
+    fail "capture of the folder failed: $(cat "$WORK/stderr")"
+  [ "$(wc -l <"$WORK/stderr")" = 1 ] && grep -qF "cannot read plate $dir/a_broken.png: " "$WORK/stderr" ||
+    fail "the broken picture is not named in one line: $(cat "$WORK/stderr")"
+  expect_quarters "$WORK/f/frame_002760.png" "the second picture, 4 s after the cut"
+  # Both pictures are quarters of the same size: the frames before and after the cut differ by
+  # the crop alone, the second picture starting wide.
+  read -r _ _ _ _ _ sd < <("$PNGSTAT" "$WORK/f/frame_002759.png")
+  is_picture "$sd" || fail "no picture before the cut"
+  keep_shot "$WORK/f/frame_002760.png" own_folder_after_cut.png
+  mkdir -p "$WORK/empty"
+  echo "notes" >"$WORK/empty/notes.txt"
+  local status=0
+  "$GLADEWEND" --capture "$WORK/none" 64x36 0.05 --plate "$WORK/empty" >"$WORK/stdout" 2>"$WORK/stderr" || status=$?
+  [ "$status" = 1 ] || fail "empty folder: status $status, not 1"
+  [ "$(cat "$WORK/stderr")" = "no PNG or JPEG picture in folder $WORK/empty" ] || fail "empty folder: $(cat "$WORK/stderr")"
+  [ -e "$WORK/none" ] && fail "empty folder: a capture frame was written"
+  return 0
 }
 
 # Frames the hack draws into a window in 4 s, with -delay $1: sets FRAMES.
@@ -177,8 +240,8 @@ count_frames() {
   expect_exit 0 10
 }
 
-# Doubling -delay halves the frames drawn in a second; a value that is not a number leaves the
-# default pace, with one warning line.
+# Doubling -delay halves the frames drawn in a second; a value that is not a number is refused
+# with one line and status 2, before anything is drawn.
 case_delay() {
   start_x
   "$MAKE_PLATE" "$WORK/quarters.png" 320 180 || fail "make_plate"
@@ -190,12 +253,11 @@ case_delay() {
   echo "frames in 4 s: $fifteen at -delay 66666, $half at -delay 133333"
   awk -v a="$fifteen" -v b="$half" 'BEGIN { exit !(b > 0 && a / b >= 1.7 && a / b <= 2.3) }' ||
     fail "doubling -delay gave $fifteen then $half frames, not half as many"
-  start_app "$GLADEWEND" -window-id "$WIN" -delay slow --plate "$WORK/quarters.png"
-  wait_picture "$WORK/shot.png" "$WIN"
-  kill -TERM "$APP_PID"
-  expect_exit 0 10
+  local status=0
+  "$GLADEWEND" -window-id "$WIN" -delay slow --plate "$WORK/quarters.png" >"$WORK/stdout" 2>"$WORK/stderr" || status=$?
+  [ "$status" = 2 ] || fail "-delay slow: status $status, not 2"
   [ "$(wc -l <"$WORK/stderr")" = 1 ] && grep -q "^-delay 'slow' is not a whole number of microseconds" "$WORK/stderr" ||
-    fail "no one warning line for -delay slow: $(cat "$WORK/stderr")"
+    fail "no one line for -delay slow: $(cat "$WORK/stderr")"
 }
 
 # -window gives the ride a window of its own, not the full screen; -install, -visual and -mono

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string daemon_window = args.front();
   args.erase(args.begin());
   const Options o = read_options(args);
-  if (o.mode != Mode::Hack) return 0;
+  if (o.mode != Mode::Hack || !o.error.empty()) return 0;
   try {
     const HackTarget target = hack_target(o.hack, daemon_window == "\x01" ? nullptr : daemon_window.c_str());
     if (target.window) {

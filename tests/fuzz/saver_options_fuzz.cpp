@@ -1,5 +1,5 @@
 // The saver's command line, any arguments: one mode comes of it, it never throws, and what it
-// says about them (warnings, the one error) is one line each.
+// says about them (the one error) is one line.
 #include <algorithm>
 #include <cstdint>
 
@@ -14,7 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::require(o.mode != Mode::Saver || o.capture == CaptureArgs{}, "capture arguments outside capture mode");
   fuzz::require(!o.windowed || o.mode == Mode::Saver, "a window asked for outside the saver");
   fuzz::require(o.ride.delay_us >= 0, "a negative time between frames");
-  for (const std::string& w : o.warnings) fuzz::require_one_line(one_line(w));
   if (!o.error.empty()) fuzz::require_one_line(one_line(o.error));
   // Whatever the arguments hold, a message quoting them stays one line.
   for (const std::string& a : args) {

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh directory under the system's temporary directory, removed with everything in it.
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -24,5 +25,11 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// A small file at `path`, the folders on the way made first.
+inline void touch(const std::filesystem::path& path) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path) << "x";
+}
 
 }  // namespace gladewend::testing

@@ -5,7 +5,10 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "idle_time.h"
 
 namespace gladewend {
 namespace {
@@ -31,6 +34,7 @@ class ReadOptions : public ::testing::TestWithParam<OptionCase> {};
 TEST_P(ReadOptions, ChoosesTheMode) {
   const OptionCase& c = GetParam();
   const Options o = read_options(c.args);
+  EXPECT_EQ(o.error, "");
   EXPECT_EQ(o.mode, c.mode);
   EXPECT_EQ(o.windowed, c.windowed);
   if (c.mode == Mode::Hack) {
@@ -72,7 +76,6 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"-root", "--help"}, Mode::Help, false},
         OptionCase{{"--help", "--version"}, Mode::Version, false},
         OptionCase{{"-h", "--capture"}, Mode::Capture, false},
-        OptionCase{{"--help=1"}, Mode::Saver, false},
         OptionCase{{"-help"}, Mode::Saver, false},
         OptionCase{{"help"}, Mode::Saver, false},
         OptionCase{{"-hh"}, Mode::Saver, false},
@@ -84,17 +87,12 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"-window-id", "0x1a00007"}, Mode::Hack, false, window_id("0x1a00007")},
         OptionCase{{"--window-id", "27262983"}, Mode::Hack, false, window_id("27262983")},
         OptionCase{{"--Window-ID", "0X1A00007"}, Mode::Hack, false, window_id("0X1A00007")},
-        OptionCase{{"-window-id", "--root"}, Mode::Hack, false, window_id("--root")},
-        OptionCase{{"-window-id", ""}, Mode::Hack, false, window_id("")},
-        OptionCase{{"-window-id"}, Mode::Hack, false, window_id(std::nullopt)},
         OptionCase{{"-root", "-window-id", "5", "-window-id", "6"}, Mode::Hack, false, window_id("5")},
         OptionCase{{"-root", "--version"}, Mode::Version, false},
         OptionCase{{"--capture", "-root"}, Mode::Capture, false},
-        OptionCase{{"--root=1"}, Mode::Saver, false},
         OptionCase{{"root"}, Mode::Saver, false},
         OptionCase{{"---root"}, Mode::Saver, false},
         OptionCase{{"-r"}, Mode::Saver, false},
-        OptionCase{{"--window-id=0x1a00007"}, Mode::Saver, false},
         OptionCase{{"-windowid", "5"}, Mode::Saver, false},
         // The daemons' hacks take -window for a window of their own: the windowed ride.
         OptionCase{{"-window"}, Mode::Saver, true},
@@ -110,7 +108,6 @@ struct SharedCase {
   std::vector<std::string> args;
   std::optional<std::string> plate;
   RideSettings ride;
-  std::size_t warnings = 0;
   bool error = false;
 };
 void PrintTo(const SharedCase& c, std::ostream* os) {
@@ -127,7 +124,6 @@ TEST_P(SharedOptions, AreReadWhereverTheyStand) {
   EXPECT_EQ(o.plate, c.plate);
   EXPECT_EQ(o.ride.delay_us, c.ride.delay_us);
   EXPECT_EQ(o.ride.show_fps, c.ride.show_fps);
-  EXPECT_EQ(o.warnings.size(), c.warnings);
   EXPECT_EQ(!o.error.empty(), c.error) << o.error;
 }
 
@@ -138,20 +134,21 @@ INSTANTIATE_TEST_SUITE_P(
         SharedCase{{"--plate", "My Photo.JPG"}, "My Photo.JPG", {}},
         SharedCase{{"-PLATE", "a.png", "-plate", "b.png"}, "b.png", {}},
         SharedCase{{"-root", "-plate", "/x/y.png"}, "/x/y.png", {}},
-        SharedCase{{"--plate"}, std::nullopt, {}, 0, true},
-        SharedCase{{"--plate", ""}, std::nullopt, {}, 0, true},
+        SharedCase{{"--plate"}, std::nullopt, {}, true},
+        SharedCase{{"--plate", ""}, std::nullopt, {}, true},
         SharedCase{{"--plate", "", "--plate", "c.png"}, "c.png", {}},
         SharedCase{{"-delay", "66666"}, std::nullopt, {66666, false}},
         SharedCase{{"--delay", "66666", "-delay", "100000"}, std::nullopt, {100000, false}},
         SharedCase{{"-delay", "0"}, std::nullopt, {33333, false}},
         SharedCase{{"-delay", "9000000"}, std::nullopt, {250000, false}},
-        // Not a number: the default stays, with one warning line.
-        SharedCase{{"-delay", "slow"}, std::nullopt, {33333, false}, 1},
-        SharedCase{{"-delay", "66666", "-delay", "x"}, std::nullopt, {33333, false}, 1},
-        SharedCase{{"-delay"}, std::nullopt, {33333, false}, 1},
+        // Not a number: refused. The last -delay counts, with its complaint or none.
+        SharedCase{{"-delay", "slow"}, std::nullopt, {33333, false}, true},
+        SharedCase{{"-delay", "66666", "-delay", "x"}, std::nullopt, {33333, false}, true},
+        SharedCase{{"-delay", "x", "-delay", "66666"}, std::nullopt, {66666, false}},
+        SharedCase{{"-delay"}, std::nullopt, {33333, false}, true},
         SharedCase{{"-fps"}, std::nullopt, {33333, true}},
         SharedCase{{"-FPS", "--fps"}, std::nullopt, {33333, true}},
-        SharedCase{{"-fps=1", "fps", "-f"}, std::nullopt, {}},
+        SharedCase{{"fps", "-f"}, std::nullopt, {}},
         SharedCase{{"-visual", "-fps", "-install", "-mono"}, std::nullopt, {}},
         SharedCase{{"-root", "-visual", "0x21", "-delay", "40000", "-fps"}, std::nullopt, {40000, true}}));
 
@@ -205,6 +202,46 @@ TEST(ReadOptions, EachRideOfTheIdleModeGetsTheOtherArguments) {
   EXPECT_EQ(read_options({"--plate", "a.png", "--Idle", "5", "-fps", "--idle", "2"}).idle_ride_args,
             (std::vector<std::string>{"--plate", "a.png", "-fps", "--idle", "2"}));
   EXPECT_EQ(read_options({"--idle"}).idle_ride_args, std::vector<std::string>{});
+}
+
+// A command line that cannot be used gets one line naming what is wrong; the entry ends with it.
+TEST(ReadOptions, RefusesACommandLineItCannotUse) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--plate=a.png"}, "'--plate=a.png' is not understood: give --plate its value as the next argument"},
+      {{"x", "--IDLE=5"}, "'--IDLE=5' is not understood: give --IDLE its value"},
+      {{"-fps=1"}, "'-fps=1' is not understood: -fps takes no value"},
+      {{"--root=1"}, "--root takes no value"},
+      {{"--help=1"}, "--help takes no value"},
+      {{"--window-id=0x1a00007"}, "give --window-id its value"},
+      {{"-delay=5", "--plate"}, "'-delay=5'"},  // the first complaint
+      {{"--capture", "d", "--frames=1-2"}, "'--frames=1-2'"},
+      {{"--capture", "d", "--frames", "9-2"}, "bad frame range '9-2'"},
+      {{"--plate"}, "--plate needs the painting's file"},
+      {{"-delay"}, "-delay needs a whole number of microseconds"},
+      {{"-delay", "slow", "-fps"}, "-delay 'slow' is not a whole number"},
+      {{"-window-id"}, "-window-id needs an X window id"},
+      {{"-window-id", "--root"}, "bad X window id '--root' after -window-id"},
+      {{"--idle"}, bad_idle_time(std::nullopt)},
+      {{"--idle", "soon"}, bad_idle_time("soon")},
+  };
+  for (const auto& [args, needle] : cases) {
+    const std::string error = read_options(args).error;
+    EXPECT_NE(error.find(needle), std::string::npos) << args[0] << ": " << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  }
+}
+
+// The entry's own options keep ignoring their other forms; capture's folder and an option's
+// value are taken as typed, whatever they look like.
+TEST(ReadOptions, LeavesWhatItTakesAsTypedAlone) {
+  EXPECT_EQ(read_options({"--version=1", "--windowed=yes", "--capture=x"}).error, "");
+  const Options capture = read_options({"--capture", "--plate=x", "-fps"});
+  EXPECT_EQ(capture.error, "");
+  EXPECT_EQ(capture.capture.out_dir, "--plate=x");
+  const Options plate = read_options({"--plate", "-fps=1", "--idle", "2"});
+  EXPECT_EQ(plate.error, "");
+  EXPECT_EQ(plate.plate, "-fps=1");
+  EXPECT_EQ(plate.idle_ms, 120000u);
 }
 
 }  // namespace

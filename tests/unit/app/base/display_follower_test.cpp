@@ -4,10 +4,13 @@
 
 #include <string>
 
+#include "counted_new.h"
 #include "named_cases.h"
 
 namespace gladewend {
 namespace {
+
+using gladewend::testing::allocations;
 
 constexpr DisplayRect WIDE{0, 0, 1920, 1080}, SMALL{1920, 0, 1280, 720}, SMALL_MOVED{0, 1080, 1280, 720};
 
@@ -35,6 +38,12 @@ TEST_P(FollowDisplays, KeepsOneRideIdPerDisplay) {
     EXPECT_EQ(follower.follow(look.displays), look.want) << "look " << i;
   }
   EXPECT_EQ(follower.rides(), GetParam().rides);
+  // The same displays again, as the Wayland presenter looks at every frame: no change, and
+  // nothing allocated for it.
+  const long before = allocations.load();
+  const RideChange again = follower.follow(GetParam().looks.back().displays);
+  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_EQ(again, RideChange{});
 }
 
 NAMED_CASES(FollowDisplays, FollowCase,

@@ -25,13 +25,15 @@ TEST(HackTarget, AWindowIdOptionOverridesTheDaemonsWindow) {
   EXPECT_EQ(hack_target(window_id("66"), nullptr), HackTarget{66});
 }
 
-// Each failure names what was wrong and where it came from, and ends with status 1.
+// Each failure names what was wrong and where it came from, and ends with status 2 when the
+// command line is at fault, else 1. The command line's are the very lines read_options refuses.
 void expect_failure(const HackArgs& args, const char* daemon_window, const std::string& needle) {
   try {
     hack_target(args, daemon_window);
     ADD_FAILURE() << "no failure; expected one mentioning " << needle;
   } catch (const Failure& f) {
-    EXPECT_EQ(f.status, 1);
+    EXPECT_EQ(f.status, args.target == HackArgs::Target::WindowId ? USAGE_STATUS : 1);
+    EXPECT_EQ(window_id_error(args).value_or(f.what()), f.what());
     EXPECT_NE(std::string(f.what()).find(needle), std::string::npos) << f.what();
     EXPECT_EQ(std::string(f.what()).find('\n'), std::string::npos) << f.what();
   }

@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+#include "counted_new.h"
+
 namespace gladewend {
 
 // How failures print them: found by argument-dependent lookup, so in their own namespace.
@@ -16,6 +18,8 @@ void PrintTo(const BufferPlan& p, std::ostream* os) {
 }
 
 namespace {
+
+using gladewend::testing::allocations;
 
 struct PlanCase {
   const char* name;
@@ -74,7 +78,14 @@ void PrintTo(const PlacesCase& c, std::ostream* os) { *os << c.name; }
 class RidePlaces : public ::testing::TestWithParam<PlacesCase> {};
 
 TEST_P(RidePlaces, OneRidePerOutputInsideTheWindow) {
-  EXPECT_EQ(ride_places(GetParam().window, GetParam().pixels, GetParam().outputs), GetParam().want);
+  std::vector<Rect> places{{1, 2, 3, 4}};  // what a look before left
+  ride_places(GetParam().window, GetParam().pixels, GetParam().outputs, places);
+  EXPECT_EQ(places, GetParam().want);
+  // Every frame looks again, into the same memory: nothing is allocated for it.
+  const long before = allocations.load();
+  ride_places(GetParam().window, GetParam().pixels, GetParam().outputs, places);
+  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_EQ(places, GetParam().want);
 }
 
 // Two 1280 x 720 outputs side by side, as a kiosk compositor with two outputs lays them.

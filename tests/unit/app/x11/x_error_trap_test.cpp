@@ -3,55 +3,14 @@
 #include <gtest/gtest.h>
 // After GoogleTest, whose own None its macro None would break.
 #include <X11/Xlib.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <functional>
 #include <string>
 
+#include "private_x_server.h"
 #include "x_connection.h"
 
 namespace gladewend {
 namespace {
-
-// An X server of the test program's own: Xvfb on a display number it picks itself and tells
-// through a pipe once it accepts connections; never reset, which it would do between two tests
-// when their last connection closes, refusing connections meanwhile.
-class PrivateXServer {
- public:
-  PrivateXServer() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-screen", "0", "64x64x24",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    char c;
-    std::string number;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (!number.empty()) name_ = ":" + number;
-  }
-  ~PrivateXServer() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  PrivateXServer(const PrivateXServer&) = delete;
-  PrivateXServer& operator=(const PrivateXServer&) = delete;
-
-  const std::string& name() const { return name_; }  // empty when it did not start
-
- private:
-  pid_t pid_ = -1;
-  std::string name_;
-};
 
 // The handler in place before any trap: counts what reaches it.
 int reached_before = 0;
@@ -72,7 +31,7 @@ void PrintTo(const Provoked& p, std::ostream* os) { *os << p.what; }
 
 class XErrorTrapTest : public ::testing::TestWithParam<Provoked> {
  protected:
-  static void SetUpTestSuite() { server = new PrivateXServer; }
+  static void SetUpTestSuite() { server = new testing::PrivateXServer; }
   static void TearDownTestSuite() { delete server; }
   void SetUp() override {
     if (server->name().empty()) GTEST_SKIP() << "Xvfb did not start";
@@ -82,10 +41,10 @@ class XErrorTrapTest : public ::testing::TestWithParam<Provoked> {
     reached_before = 0;
     XSetErrorHandler(handler_before);
   }
-  static PrivateXServer* server;
+  static testing::PrivateXServer* server;
   XConnection x, other;
 };
-PrivateXServer* XErrorTrapTest::server = nullptr;
+testing::PrivateXServer* XErrorTrapTest::server = nullptr;
 
 TEST_P(XErrorTrapTest, RecordsTheErrorThenPutsThePreviousHandlerBack) {
   {

@@ -85,5 +85,25 @@ TEST(RidePhase, VeilIsNeverDrawnFaint) {
   }
 }
 
+// The index changes exactly where the fresh layer comes in, once per cycle, and nowhere else.
+TEST(CutIndex, ChangesAtEveryCutAndOnlyThere) {
+  EXPECT_EQ(cut_index(0), 0);
+  EXPECT_EQ(cut_index(41.999), 0);
+  EXPECT_EQ(cut_index(42), 1);
+  EXPECT_EQ(cut_index(87.99), 1);
+  EXPECT_EQ(cut_index(88), 2);
+  EXPECT_EQ(cut_index(-4.5), -1);  // p = 41.5: before the cut of the cycle before 0
+  EXPECT_EQ(cut_index(-4), 0);         // p = 42: that cut's fresh layer
+  EXPECT_EQ(cut_index(-50.5), -2);
+  std::int64_t last = cut_index(-100);
+  for (int frame = -3000; frame < 30 * 400; ++frame) {
+    const double t = frame / 30.0;
+    const std::int64_t now = cut_index(t);
+    const bool fresh_began = ride_phase(t).layer == Layer::Fresh && ride_phase(t - 1 / 30.0).layer == Layer::Deep;
+    EXPECT_EQ(now != last, fresh_began) << t;
+    last = now;
+  }
+}
+
 }  // namespace
 }  // namespace gladewend

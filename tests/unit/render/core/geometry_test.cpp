@@ -7,6 +7,9 @@
 #include <limits>
 #include <vector>
 
+#include "cycle.h"
+#include "named_cases.h"
+
 namespace gladewend {
 namespace {
 
@@ -155,6 +158,74 @@ TEST(PlateToScreen, MapsTheCropCornersToTheScreenCorners) {
     EXPECT_NEAR(br.x, 640, 1e-9);
     EXPECT_NEAR(br.y, 360, 1e-9);
   }
+}
+
+struct FocusCropCase {
+  const char* name;
+  int pw, ph, w, h;
+  NormPoint focus;
+  ScreenPoint wide;  // where the wide view shows the focus, screen pixels
+};
+NAMED_TABLE(FocusCrop, FocusCropCase);
+
+// Through a whole cycle (every zoom the ride shows, the cut and the next cycle's start) the
+// crop stays in the plate and the focus on screen, where the wide view put it: it moves only
+// with the saddle's rocking, s × z × (its amplitude and a pixel of truncation).
+TEST_P(FocusCrop, KeepsTheFocusInViewAndInPlace) {
+  const FocusCropCase& c = GetParam();
+  const Fit fit = Fit::cover(c.pw, c.ph, c.w, c.h);
+  for (int frame = 0; frame <= 46 * 30; ++frame) {
+    const double t = frame / 30.0;
+    const double z = ride_phase(t).zoom;
+    const Crop crop = focus_crop(fit, c.focus, z, t);
+    ASSERT_GE(crop.cx, 0) << t;
+    ASSERT_GE(crop.cy, 0) << t;
+    ASSERT_LE(crop.cx + crop.cw, c.pw) << t;
+    ASSERT_LE(crop.cy + crop.ch, c.ph) << t;
+    const NormPoint held = held_focus(c.focus);
+    const ScreenPoint f = plate_to_screen(fit, crop, held.x, held.y);
+    ASSERT_GE(f.x, 0) << t;
+    ASSERT_LE(f.x, c.w) << t;
+    ASSERT_GE(f.y, 0) << t;
+    ASSERT_LE(f.y, c.h) << t;
+    const double k = fit.s * z * 1.01;  // surge included
+    ASSERT_NEAR(f.x, c.wide.x, k * (2.5 + 1)) << t;
+    ASSERT_NEAR(f.y, c.wide.y, k * (6.45 + 1)) << t;
+  }
+}
+
+NAMED_CASES(FocusCrop, FocusCropCase,
+            // A 4:3 photo on 16:9: its width fills the screen, the wide view slides to the focus.
+            {"photo_left_third", 4000, 3000, 1280, 720, {1.0 / 3, 0.5}, {1280.0 / 3, 360}},
+            {"photo_low_middle", 4000, 3000, 1280, 720, {0.5, 0.8}, {640, 720 * (0.8 - 0.25) / 0.75}},
+            {"photo_top", 4000, 3000, 1280, 720, {0.5, 0.05}, {640, 720 * 0.05 / 0.75}},
+            // A 5:1 panorama: the wide view is centred on a subject at a third, not on the middle.
+            {"panorama_third", 5000, 1000, 1280, 720, {1.0 / 3, 0.5}, {640, 360}},
+            {"panorama_end", 5000, 1000, 1280, 720, {0.95, 0.5}, {1280 * (0.95 * 5000 - (5000 - 1000 * 1280.0 / 720)) / (1000 * 1280.0 / 720), 360}},
+            // An upright phone photo on a wide screen, and a wide photo on an upright screen.
+            {"tall_face", 3000, 4000, 1920, 1080, {0.5, 0.3}, {960, 540}},
+            {"tall_feet", 3000, 4000, 1920, 1080, {0.4, 0.97}, {768, 1080 * (0.95 * 4000 - (4000 - 3000 * 1080.0 / 1920)) / (3000 * 1080.0 / 1920)}},
+            {"wide_on_portrait", 4000, 3000, 720, 1280, {0.7, 0.5}, {720 * (0.7 * 4000 - (0.7 * 4000 - 3000 * 720.0 / 1280 / 2)) / (3000 * 720.0 / 1280), 640}},
+            // Corners: the focus is held a margin inside the picture's edges and stays toward its
+            // corner of the screen, never outside it.
+            {"corner_top_left", 4000, 3000, 1280, 720, {0.02, 0.03}, {64, 48}},
+            {"corner_bottom_right", 4000, 3000, 1280, 720, {1.0, 1.0}, {1216, 672}},
+            {"corner_panorama", 5000, 1000, 1280, 720, {0.0, 0.0}, {1280 * 250 / (1000 * 1280.0 / 720), 36}},
+            // A plate smaller than the screen is enlarged; the same holds.
+            {"small_plate", 320, 240, 1920, 1080, {0.8, 0.2}, {1920 * 0.8, 1080 * (0.2 * 240) / (320 * 1080.0 / 1920)}});
+
+// The wide view is centred on the focus wherever the picture reaches around it, and the view
+// closes in on it: each deeper zoom shows a part of the one before.
+TEST(FocusCrop, WideViewAroundTheFocusAndZoomTowardIt) {
+  const Fit fit = Fit::cover(5000, 1000, 1280, 720);
+  const NormPoint focus{1.0 / 3, 0.5};
+  const double t = 1.0;  // no surge at t = 1: the zoom is the one asked for
+  const Crop wide = focus_crop(fit, focus, 1.0, t);
+  EXPECT_NEAR(wide.cx + wide.cw / 2.0, 5000.0 / 3, 4);
+  const Crop deep = focus_crop(fit, focus, 1.23, t);
+  EXPECT_GE(deep.cx, wide.cx);
+  EXPECT_LE(deep.cx + deep.cw, wide.cx + wide.cw);
+  EXPECT_LT(deep.cw, wide.cw);
 }
 
 }  // namespace

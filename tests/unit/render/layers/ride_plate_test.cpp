@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -121,6 +122,35 @@ TEST_F(RidePlateTest, FocusBeforeTheFirstViewIsThePlateStretched) {
   EXPECT_DOUBLE_EQ(layer.focus().x, 320);
   EXPECT_DOUBLE_EQ(layer.focus().y, 0.17 * 360);
   EXPECT_DOUBLE_EQ(layer.s, 8.0);
+}
+
+// A picture of the user's own with a red spot at its focus: through the cycle the spot is under
+// the layer's focus on the screen, and after `show` the next picture's spot is.
+TEST_F(RidePlateTest, PictureFocusIsWhereTheSpotIsOnScreen) {
+  auto spotted = [](double fx, double fy) {
+    return [=](int x, int y) {
+      const bool spot = std::hypot(x - fx * 400, y - fy * 300) < 8;
+      return spot ? SDL_Color{255, 0, 0, 255} : SDL_Color{0, 90, 0, 255};
+    };
+  };
+  write_plate(plate, 400, 300, spotted(0.3, 0.7));
+  const auto other = tmp.path() / "other.png";
+  write_plate(other, 400, 300, spotted(0.8, 0.25));
+  auto screen = make_screen(320, 180);
+  RidePlate layer(load_plate(plate, SDL_PIXELFORMAT_RGB888), 320, 180, SDL_PIXELFORMAT_RGB888, NormPoint{0.3, 0.7});
+  auto red_under_focus = [&](double t) {
+    layer.step(screen.get(), t);
+    const ScreenPoint f = layer.focus();
+    const SDL_Color c = pixel_at(screen.get(), static_cast<int>(f.x), static_cast<int>(f.y));
+    return c.r > 200 && c.g < 60;
+  };
+  for (double t = 0; t < 38; t += 1.7) EXPECT_TRUE(red_under_focus(t)) << "t " << t;
+  const ScreenPoint before = layer.focus();
+  layer.show(load_plate(other, SDL_PIXELFORMAT_RGB888), NormPoint{0.8, 0.25});
+  EXPECT_EQ(layer.crop, (Crop{0, 0, 400, 300}));
+  for (double t = 46; t < 84; t += 1.7) EXPECT_TRUE(red_under_focus(t)) << "t " << t;  // out of the veil
+  EXPECT_GT(layer.focus().x, before.x);
+  EXPECT_LT(layer.focus().y, before.y);
 }
 
 // The bytes of a screen's w × h pixels, row by row without the pitch's padding.

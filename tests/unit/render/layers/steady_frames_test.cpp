@@ -1,16 +1,11 @@
 // Frames in the steady state allocate nothing on the heap: the scaler's tables and rows, the
-// view and the layers' buffers are kept from frame to frame. Counted through the global
-// operator new of this test program, which every C++ allocation goes through (SDL's own C
-// allocations do not).
+// view and the layers' buffers are kept from frame to frame. Counted by counted_new.h.
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include <string>
 #include <vector>
 
+#include "counted_new.h"
 #include "frame_delta.h"
 #include "plate_fixture.h"
 #include "scaler.h"
@@ -18,35 +13,10 @@
 #include "scene.h"
 #include "temp_dir.h"
 
-namespace {
-
-std::atomic<long> allocations{0};
-
-void* allocate(std::size_t n, std::size_t align) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  n = n == 0 ? 1 : n;
-  void* p = align <= alignof(std::max_align_t) ? std::malloc(n) : std::aligned_alloc(align, (n + align - 1) / align * align);
-  if (p == nullptr) throw std::bad_alloc();
-  return p;
-}
-
-}  // namespace
-
-void* operator new(std::size_t n) { return allocate(n, 0); }
-void* operator new[](std::size_t n) { return allocate(n, 0); }
-void* operator new(std::size_t n, std::align_val_t a) { return allocate(n, static_cast<std::size_t>(a)); }
-void* operator new[](std::size_t n, std::align_val_t a) { return allocate(n, static_cast<std::size_t>(a)); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-
 namespace gladewend {
 namespace {
+
+using gladewend::testing::allocations;
 
 constexpr int FRAMES_PER_CYCLE = 46 * 30;  // one ride cycle at the saver's 30 frames per second
 

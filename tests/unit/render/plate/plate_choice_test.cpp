@@ -38,6 +38,7 @@ TEST_P(ChoosePlate, TakesTheOptionThenTheUsersPaintingThenTheOneBesideTheProgram
 const PlateChoice BESIDE{};
 PlateChoice option(const char* p) { return {Source::Option, fs::path(p)}; }
 PlateChoice user(const char* p) { return {Source::User, fs::path(p)}; }
+PlateChoice user_folder(const char* p) { return {Source::UserFolder, fs::path(p)}; }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ChoosePlate,
@@ -62,6 +63,13 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"other_names_unread", std::nullopt, "/c", "/h", {"/c/gladewend/plate.jpeg", "/c/gladewend/Plate.png"},
                    BESIDE},
         ChoiceCase{"neither", std::nullopt, "/c", "/h", {}, BESIDE},
+        // The user's folder of pictures comes after the user's own painting, before the shipped one.
+        ChoiceCase{"user_folder", std::nullopt, "/c", "/h", {"/c/gladewend/plates"}, user_folder("/c/gladewend/plates")},
+        ChoiceCase{"user_file_over_folder", std::nullopt, "/c", "/h", {"/c/gladewend/plates", "/c/gladewend/plate.jpg"},
+                   user("/c/gladewend/plate.jpg")},
+        ChoiceCase{"option_over_user_folder", "/p", "/c", "/h", {"/c/gladewend/plates"}, option("/p")},
+        ChoiceCase{"home_config_folder", std::nullopt, nullptr, "/h", {"/h/.config/gladewend/plates"},
+                   user_folder("/h/.config/gladewend/plates")},
         ChoiceCase{"no_home_at_all", std::nullopt, nullptr, nullptr, {"/.config/gladewend/plate.png"}, BESIDE},
         ChoiceCase{"empty_home", std::nullopt, nullptr, "", {"/.config/gladewend/plate.png"}, BESIDE}));
 
@@ -78,6 +86,21 @@ TEST(EntryPresent, CountsEntriesNotTheirTargets) {
   EXPECT_FALSE(entry_present(tmp.path() / "missing.png"));
   EXPECT_FALSE(entry_present(tmp.path() / "missing" / "plate.png"));
   EXPECT_FALSE(entry_present(tmp.path() / "plate.png" / "plate.png"));  // a file on the way
+}
+
+// A folder named by --plate, or the user's folder, is ridden as a folder; a file is not.
+TEST(ChosenFolder, TheUsersFolderAndFoldersNamedByTheOption) {
+  gladewend::testing::TempDir tmp;
+  std::ofstream(tmp.path() / "photo.jpg") << "x";
+  fs::create_directory(tmp.path() / "holiday");
+  fs::create_directory_symlink(tmp.path() / "holiday", tmp.path() / "link");
+  EXPECT_TRUE(chosen_folder(option((tmp.path() / "holiday").c_str()), folder_at));
+  EXPECT_TRUE(chosen_folder(option((tmp.path() / "link").c_str()), folder_at));
+  EXPECT_FALSE(chosen_folder(option((tmp.path() / "photo.jpg").c_str()), folder_at));
+  EXPECT_FALSE(chosen_folder(option((tmp.path() / "missing").c_str()), folder_at));
+  EXPECT_TRUE(chosen_folder(user_folder("/anywhere/plates"), folder_at));
+  EXPECT_FALSE(chosen_folder(user((tmp.path() / "holiday").c_str()), folder_at));
+  EXPECT_FALSE(chosen_folder(BESIDE, folder_at));
 }
 
 }  // namespace

@@ -14,10 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void touch(const fs::path& p) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p) << "x";
-}
+using testing::touch;
 
 struct Layout {
   bool beside = false, packaged = false;

@@ -6,6 +6,9 @@
 
 namespace gladewend {
 
+// The status of a command line that cannot be used; every other failure ends with 1.
+inline constexpr int USAGE_STATUS = 2;
+
 struct Failure : std::runtime_error {
   int status;
   explicit Failure(const std::string& message, int status = 1)
