@@ -4,12 +4,14 @@
 // On the X display in DISPLAY (bench/first_frame.sh starts an Xvfb of 1920x1080): each run
 // starts PROGRAM (the saver, full screen) and times from just before exec until a pixel of its
 // window first shows something other than black, which is when its first frame was presented.
-// Between runs, the same plate is decoded by Pillow (/usr/bin/python3 -c ..., a process of its own, the
-// import not counted) and by libpng in this process, and by the program's own decoder in this
-// process, with large pages and without. Prints the medians and the ratio of the first frame to
-// Pillow's decode.
+// Between runs, the same plate is decoded by Pillow, in one Python process (/usr/bin/python3)
+// started before the first run that has already imported it and decodes the plate whenever asked,
+// as a program that has Pillow loaded would; by libpng in this process; and by the program's own
+// decoder in this process, with large pages and without. Prints the medians and the ratio of the
+// first frame to Pillow's decode.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
 #include <png.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -90,18 +92,53 @@ double saver_run(Display* d, const char* program) {
   return ms;
 }
 
-double pillow_decode(const std::string& plate) {
-  // Debian's own Python, where python3-pil installs Pillow, whatever else is first on the PATH.
-  const std::string cmd = "/usr/bin/python3 -c 'import sys, time\nfrom PIL import Image\nt = time.perf_counter()\n"
-                          "im = Image.open(sys.argv[1]); im.load()\nprint((time.perf_counter() - t) * 1000)' " +
-                          plate;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) fail("cannot run python3");
-  double ms = -1;
-  if (std::fscanf(p, "%lf", &ms) != 1) ms = -1;
-  if (pclose(p) != 0 || ms < 0) fail("Pillow could not decode " + plate + " (is python3-pil installed?)");
-  return ms;
-}
+// A Python process with Pillow imported (its image plugins too, which Pillow otherwise imports at
+// the first open), which decodes the file named on each line of its input and answers with the
+// milliseconds that took.
+class Pillow {
+ public:
+  Pillow() {
+    int in[2], out[2];
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) fail("cannot make pipes for python3");
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      close(in[1]);
+      close(out[0]);
+      // Debian's own Python, where python3-pil installs Pillow, whatever else is first on the PATH.
+      execl("/usr/bin/python3", "python3", "-u", "-c",
+            "import sys, time\nfrom PIL import Image\nImage.preinit()\n"
+            "for line in sys.stdin:\n"
+            "    t = time.perf_counter()\n"
+            "    Image.open(line.rstrip('\\n')).load()\n"
+            "    print((time.perf_counter() - t) * 1000)\n",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    to_ = fdopen(in[1], "w");
+    from_ = fdopen(out[0], "r");
+  }
+  ~Pillow() {
+    std::fclose(to_);
+    std::fclose(from_);
+    waitpid(pid_, nullptr, 0);
+  }
+  double decode(const std::string& plate) {
+    double ms = -1;
+    if (std::fprintf(to_, "%s\n", plate.c_str()) < 0 || std::fflush(to_) != 0 || std::fscanf(from_, "%lf", &ms) != 1 ||
+        ms < 0)
+      fail("Pillow could not decode " + plate + " (is python3-pil installed?)");
+    return ms;
+  }
+
+ private:
+  pid_t pid_;
+  FILE* to_;
+  FILE* from_;
+};
 
 double libpng_decode(const std::string& plate) {
   const Clock::time_point t0 = Clock::now();
@@ -132,6 +169,7 @@ int main(int argc, char** argv) {
   const char* program = argv[1];
   const std::string plate = argv[2];
   const int runs = argc > 3 ? std::atoi(argv[3]) : 9;
+  Pillow python;  // before the display's connection, which it would otherwise inherit
   Display* d = XOpenDisplay(nullptr);
   if (!d) fail("cannot open the display");
   XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
@@ -139,14 +177,14 @@ int main(int argc, char** argv) {
   std::vector<double> first, pillow, libpng, own_large, own_small;
   for (int i = 0; i < runs; ++i) {
     first.push_back(saver_run(d, program));
-    pillow.push_back(pillow_decode(plate));
+    pillow.push_back(python.decode(plate));
     libpng.push_back(libpng_decode(plate));
     own_large.push_back(own_decode(plate, true));
     own_small.push_back(own_decode(plate, false));
   }
   const double f = median(first), p = median(pillow);
   std::printf("first frame of the saver, 1920x1080 (median of %d): %7.1f ms\n", runs, f);
-  std::printf("Pillow's decode of the plate                     : %7.1f ms  (first frame / this: %.2f)\n", p, f / p);
+  std::printf("Pillow's decode of the plate, already imported   : %7.1f ms  (first frame / this: %.2f)\n", p, f / p);
   std::printf("libpng's decode of the plate (simplified, RGB)   : %7.1f ms\n", median(libpng));
   std::printf("own decoder into the screen's format, large pages: %7.1f ms\n", median(own_large));
   std::printf("own decoder into the screen's format, small pages: %7.1f ms\n", median(own_small));

@@ -1,4 +1,4 @@
-// Prints one hash per frame of the plate layer over a whole ride cycle, at three screen sizes,
+// Prints one hash per frame of the plate layer over a whole ride cycle, at six screen sizes,
 // for each instruction set the scaler runs here and for two screen formats (the plate's own,
 // drawn in one pass, and a 24-bit one that takes the blit and the separate veil). Run it before
 // and after a change that must not alter the frames and compare the outputs with cmp.
@@ -41,7 +41,10 @@ std::uint64_t frame_hash(const SDL_Surface* s) {
 struct Size {
   int w, h;
 };
-constexpr Size SIZES[] = {{1100, 640}, {640, 360}, {1920, 1080}};
+// The windowed mode, small and large screens, a 4K one, and the daemons' previews (640x480 and
+// 320x240), whose views come from the plate's reduced copies where the plate is four times
+// their size or more.
+constexpr Size SIZES[] = {{1100, 640}, {640, 360}, {1920, 1080}, {3840, 2160}, {640, 480}, {320, 240}};
 constexpr Uint32 FORMATS[] = {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_RGB24};
 constexpr int HALF_SECONDS = 92;  // t = 0, 0.5, … 46 s: the whole cycle and its first frame again
 

@@ -15,14 +15,24 @@
 # installed): a headless sway with one 1920x1080 output, then with that and a 1280x720 one, the
 # saver drawing through its own Wayland presenter, measured the same way beside the
 # compositor's share.
-# Environment: GLADEWEND (the program, default build-bench/gladewend), SAVER_SECONDS (30).
+# The sizes' table: on an Xvfb of 3840x2160, the hack in a daemon's window (-window-id, a window
+# of bench_window) of 320x240 (the daemons' preview), 640x480, 1280x720, 1920x1080 and
+# 3840x2160, and the full-screen saver on that server, each measured SIZE_ROUNDS times in turn for
+# SAVER_SECONDS / SIZE_ROUNDS, so that a change of the machine's load falls on every row alike;
+# each row's share and its ratio to 1280x720.
+# Environment: GLADEWEND (the program, default build-bench/gladewend), SAVER_SECONDS (30),
+# SIZE_ROUNDS (3), SIZES_ONLY (1: the sizes' table alone).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 prog=${GLADEWEND:-build-bench/gladewend}
+window_tool=$(dirname "$prog")/bench_window
 seconds=${SAVER_SECONDS:-30}
+size_rounds=${SIZE_ROUNDS:-3}
+sizes_only=${SIZES_ONLY:-0}
 settle=2  # s after the window appears: the plate is loaded and frames are flowing
 
 [ -x "$prog" ] || { echo "saver_cpu: no program at $prog; build it with script/bench" >&2; exit 1; }
+[ -x "$window_tool" ] || { echo "saver_cpu: no $window_tool; build it with script/bench" >&2; exit 1; }
 for tool in Xvfb xdotool /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "saver_cpu: $tool is missing; run script/bootstrap test" >&2; exit 1; }
 done
@@ -31,10 +41,11 @@ source tests/e2e/xorg_dummy.sh
 source tests/e2e/xvfb.sh
 source tests/e2e/sway_headless.sh
 work=$(mktemp -d)
-xvfb_pid="" saver_pid="" hack_pid=""
+xvfb_pid="" saver_pid="" hack_pid="" window_pid=""
 cleanup() {
   [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null
   [ -n "$hack_pid" ] && kill "$hack_pid" 2>/dev/null
+  [ -n "$window_pid" ] && kill "$window_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   xorg_dummy_stop
   sway_headless_stop
@@ -56,23 +67,91 @@ cpu_ticks() {
   echo $((f[11] + f[12]))
 }
 
-# Watches process $1 and the X server ($server_pid) for $seconds; sets CPU and XCPU (percent of
-# one core over that wall-clock time) and HWM (the process's peak resident memory so far, in MiB).
+# Watches process $1 and the X server ($server_pid) for $2 seconds (default $seconds); sets CPU
+# and XCPU (percent of one core over that wall-clock time), HWM (the process's peak resident
+# memory so far, in MiB), and TICKS, XTICKS and WALL, the raw figures behind them.
 measure() {
   local ticks0 x0 t0 ticks1 x1 t1 hz
   ticks0=$(cpu_ticks "$1") x0=$(cpu_ticks "$server_pid") t0=$(date +%s.%N)
-  sleep "$seconds"
+  sleep "${2:-$seconds}"
   ticks1=$(cpu_ticks "$1") x1=$(cpu_ticks "$server_pid") t1=$(date +%s.%N)
   hz=$(getconf CLK_TCK)
-  CPU=$(awk -v d=$((ticks1 - ticks0)) -v hz="$hz" -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", 100 * d / hz / (b - a) }')
-  XCPU=$(awk -v d=$((x1 - x0)) -v hz="$hz" -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", 100 * d / hz / (b - a) }')
+  TICKS=$((ticks1 - ticks0)) XTICKS=$((x1 - x0))
+  WALL=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", b - a }')
+  CPU=$(awk -v d="$TICKS" -v hz="$hz" -v w="$WALL" 'BEGIN { printf "%.1f", 100 * d / hz / w }')
+  XCPU=$(awk -v d="$XTICKS" -v hz="$hz" -v w="$WALL" 'BEGIN { printf "%.1f", 100 * d / hz / w }')
   HWM=$(awk '/^VmHWM:/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status")
 }
 
-started=0
-xvfb_start 1920x1080x24 "$work" || started=$?
-xvfb_pid=$XVFB_PID
-[ "$started" -eq 0 ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+# The hack in a daemon's window of $1 (WxH) on the current X server, measured for $2 seconds
+# after it settles; adds its ticks, the server's and the wall-clock time to the size's sums.
+declare -A size_ticks size_xticks size_wall
+measure_hack_in_window() {
+  rm -f "$work/window.id"  # the last window's id must not pass for this one's
+  "$window_tool" "$1" >"$work/window.id" &
+  window_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/window.id" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/window.id" ] || fail "bench_window did not map a $1 window"
+  sleep 0.1  # the whole line
+  env -u XSCREENSAVER_WINDOW "$prog" -window-id "$(head -n1 "$work/window.id")" >"$work/hack.out" 2>&1 &
+  hack_pid=$!
+  sleep "$settle"
+  kill -0 "$hack_pid" 2>/dev/null || fail "the hack in a $1 window ended early: $(cat "$work/hack.out")"
+  measure "$hack_pid" "$2"
+  size_ticks[$1]=$((${size_ticks[$1]:-0} + TICKS))
+  size_xticks[$1]=$((${size_xticks[$1]:-0} + XTICKS))
+  size_wall[$1]=$(awk -v a="${size_wall[$1]:-0}" -v b="$WALL" 'BEGIN { printf "%.3f", a + b }')
+  kill -TERM "$hack_pid"
+  local status=0
+  wait "$hack_pid" || status=$?
+  hack_pid=""
+  [ "$status" -eq 0 ] || fail "the hack in a $1 window ended with status $status at SIGTERM: $(cat "$work/hack.out")"
+  kill -TERM "$window_pid"
+  wait "$window_pid" 2>/dev/null || true
+  window_pid=""
+}
+
+# The sizes' table, on an Xvfb of 3840x2160 of its own: every size in turn, round after round.
+SIZES=(320x240 640x480 1280x720 1920x1080 3840x2160)
+size_lines=()
+measure_sizes() {
+  local started=0 round size hz
+  xvfb_start 3840x2160x24 "$work" || started=$?
+  xvfb_pid=$XVFB_PID
+  [ "$started" -eq 0 ] || fail "Xvfb at 3840x2160 did not start: $(cat "$work/xvfb.log")"
+  server_pid=$xvfb_pid
+  local measure_for
+  measure_for=$(awk -v s="$seconds" -v r="$size_rounds" 'BEGIN { printf "%.3f", s / r }')
+  for ((round = 0; round < size_rounds; ++round)); do
+    for size in "${SIZES[@]}"; do
+      measure_hack_in_window "$size" "$measure_for"
+    done
+    SAVER_ARGS=()
+    measure_saver 1
+    size_ticks[saver]=$((${size_ticks[saver]:-0} + TICKS))
+    size_xticks[saver]=$((${size_xticks[saver]:-0} + XTICKS))
+    size_wall[saver]=$(awk -v a="${size_wall[saver]:-0}" -v b="$WALL" 'BEGIN { printf "%.3f", a + b }')
+  done
+  kill "$xvfb_pid"
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+  hz=$(getconf CLK_TCK)
+  local base
+  base=$(awk -v d="${size_ticks[1280x720]}" -v hz="$hz" -v w="${size_wall[1280x720]}" 'BEGIN { print 100 * d / hz / w }')
+  size_lines+=("the hack in a daemon's window (-window-id) of each size on a 3840x2160 Xvfb, and the full-screen saver there (saver 4K), $size_rounds rounds of $(awk -v s="$seconds" -v r="$size_rounds" 'BEGIN { printf "%g", s / r }') s each:")
+  size_lines+=("$(printf '%-10s %9s %14s %12s' window 'CPU %' 'X server %' 'x 1280x720')")
+  for size in "${SIZES[@]}" saver; do
+    size_lines+=("$(awk -v size="$([ "$size" = saver ] && echo "saver 4K" || echo "$size")" -v d="${size_ticks[$size]}" -v xd="${size_xticks[$size]}" -v hz="$hz" \
+      -v w="${size_wall[$size]}" -v base="$base" 'BEGIN {
+      cpu = 100 * d / hz / w
+      printf "%-10s %9.1f %14.1f %12.2f", size, cpu, 100 * xd / hz / w, (base > 0 ? cpu / base : 0) }')")
+  done
+}
+
+
 
 # The saver's windows that are shown: on X11 as xdotool finds them, on Wayland as sway lists them.
 on_wayland=0
@@ -105,7 +184,7 @@ measure_saver() {
     xset s activate
     sleep 1  # the saver notices at once, or at its next look a second later
   fi
-  measure "$saver_pid"
+  measure "$saver_pid" "${measure_for:-$seconds}"
   [ "${2:-}" = dark ] && xset s reset
   press_key
   for _ in $(seq 100); do
@@ -118,6 +197,17 @@ measure_saver() {
   saver_pid=""
   [ "$status" -eq 0 ] || fail "the saver ended with status $status: $(cat "$work/saver.out")"
 }
+
+if [ "$sizes_only" = 1 ]; then
+  measure_sizes
+  printf "%s\n" "${size_lines[@]}"
+  exit 0
+fi
+
+started=0
+xvfb_start 1920x1080x24 "$work" || started=$?
+xvfb_pid=$XVFB_PID
+[ "$started" -eq 0 ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 
 SAVER_ARGS=()
 server_pid=$xvfb_pid
@@ -174,6 +264,8 @@ kill "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null || true
 xvfb_pid=""
 
+measure_sizes
+
 # Several monitors: Xorg's dummy driver with two RandR outputs, which Xvfb cannot show.
 monitor_lines=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -213,6 +305,7 @@ fi
 echo "$saver_line"
 echo "$dark_line"
 printf "%s\n" "${delay_lines[@]}"
+printf "%s\n" "${size_lines[@]}"
 echo "$hack_line"
 awk -v cap="$capture_kb" -v caps="$capture_s" 'BEGIN {
   printf "capture 1920x1080, default 14 s (840 frames, 5 PNGs), %s wall: peak RSS %.1f MiB\n", caps, cap / 1024

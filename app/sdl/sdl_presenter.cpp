@@ -66,15 +66,13 @@ SdlPresenter::SdlPresenter(bool windowed, std::vector<std::string> unreached, st
   require_visible_display(session_.unreached());
   report_lost_x_display();
   const char* driver = SDL_GetCurrentVideoDriver();
-  const bool on_x11 = driver && std::string(driver) == "x11";
+  on_x11_ = driver && std::string(driver) == "x11";
   // The windows' first round trips with the X server, bounded like SDL's start.
   std::optional<AnswerWatch> starting;
-  if (on_x11) starting.emplace(x_display_late_line(x_display_name()));
+  if (on_x11_) starting.emplace(x_display_late_line(x_display_name()));
   SDL_ShowCursor(SDL_DISABLE);
   windows_.emplace(windowed);
   windows_->present_black();
-  starting.reset();
-  if (on_x11) darkness_ = std::make_unique<DarkWatch>();
 }
 
 bool SdlPresenter::screens(std::vector<RideScreen>& list) {
@@ -96,11 +94,15 @@ void SdlPresenter::pump(std::vector<InputEvent>& input) {
 
 bool SdlPresenter::present() {
   windows_->present();
+  presented_ = true;
   return true;
 }
 
 bool SdlPresenter::dark() {
-  if (!darkness_) return false;
+  // The dark watch's own connection to the server is opened after the first frame, which it
+  // would only delay: a display found dark then shows one frame no one sees.
+  if (!on_x11_ || !presented_) return false;
+  if (!darkness_) darkness_ = std::make_unique<DarkWatch>();
   windows_->x_windows(x_windows_);
   darkness_->watch(x_windows_);
   return darkness_->dark();

@@ -38,7 +38,9 @@ class SdlPresenter final : public Presenter {
   std::unique_ptr<FrameClock> clock_;
   SdlSession session_;  // first in, last out: the windows need SDL's video system
   std::optional<SaverWindows> windows_;
-  std::unique_ptr<DarkWatch> darkness_;  // on X only; elsewhere the ride is always drawn
+  bool on_x11_ = false;
+  bool presented_ = false;               // the first frame is out
+  std::unique_ptr<DarkWatch> darkness_;  // on X only, from the first frame on; elsewhere the ride is always drawn
   std::optional<SDL_Event> waited_;      // an event the dark wait took from the queue
   std::vector<unsigned long> x_windows_;  // kept, so that the dark watch's look allocates nothing
 };

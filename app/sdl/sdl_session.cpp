@@ -26,6 +26,28 @@ bool may_choose_x11() {
   return SDL_strcasecmp(first.c_str(), "x11") == 0;
 }
 
+// SDL's start on X opens an input method in the user's locale, and for a UTF-8 locale Xlib then
+// reads and parses the locale's whole table of compose sequences: some 10 ms of processor time
+// before the first frame, measured. The ride takes keys only as presses that end it, never as
+// text, so SDL starts in the C locale, whose table is nearly empty; LC_ALL is put back as it was
+// as soon as SDL has started. (This program never sets a locale of its own: it runs in C.)
+class CLocaleWhileSdlStarts {
+ public:
+  CLocaleWhileSdlStarts() {
+    if (const char* all = std::getenv("LC_ALL")) saved_ = all;
+    setenv("LC_ALL", "C", 1);
+  }
+  ~CLocaleWhileSdlStarts() {
+    if (saved_) setenv("LC_ALL", saved_->c_str(), 1);
+    else unsetenv("LC_ALL");
+  }
+  CLocaleWhileSdlStarts(const CLocaleWhileSdlStarts&) = delete;
+  CLocaleWhileSdlStarts& operator=(const CLocaleWhileSdlStarts&) = delete;
+
+ private:
+  std::optional<std::string> saved_;
+};
+
 }  // namespace
 
 SdlSession::SdlSession(std::vector<std::string> unreached) : unreached_(std::move(unreached)) {
@@ -53,6 +75,7 @@ SdlSession::SdlSession(std::vector<std::string> unreached) : unreached_(std::mov
   }
   // A server that refused the probe refuses Xlib too, which would print the refusal itself.
   const QuietStderr quiet(refused);
+  const CLocaleWhileSdlStarts c_locale;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) sdl_failure("cannot start the video system");
 }
 

@@ -1,6 +1,7 @@
 #include "ride_plate.h"
 
 #include <cstring>
+#include <string>
 
 #include "constants.h"
 #include "cycle.h"
@@ -8,6 +9,21 @@
 #include "pixel_layout.h"
 
 namespace gladewend {
+
+namespace {
+
+// A w × h surface in `format` (32 bits a pixel) over memory of its own on large pages: filled
+// at once, it costs a handful of page faults where SDL's own memory costs one every 4 KB (some
+// 2000 for a 1080p screen, a good part of the scene's making before the first frame).
+SurfacePtr veil_surface(int w, int h, Uint32 format, PixelBuffer& memory) {
+  const std::size_t pitch = static_cast<std::size_t>(w) * 4;
+  memory = PixelBuffer(pitch * static_cast<std::size_t>(h), "sun veil");
+  SurfacePtr s(SDL_CreateRGBSurfaceWithFormatFrom(memory.data(), w, h, 32, static_cast<int>(pitch), format));
+  if (!s) sdl_failure("cannot create the sun veil (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+  return s;
+}
+
+}  // namespace
 
 RidePlate::RidePlate(int w_, int h_, Uint32 screen_format)
     : RidePlate(load_plate_beside_program(screen_format), w_, h_, screen_format) {}
@@ -18,7 +34,7 @@ RidePlate::RidePlate(const SharedPlate& plate, int w_, int h_, Uint32 screen_for
   h = h_;
   show(plate_for_screen(plate, screen_format), focus_);
   const Uint32 format = img->format->format;
-  veil = make_surface(w, h, format, "sun veil");
+  veil = veil_surface(w, h, format, veil_memory_);
   const Uint32 veil_pixel = SDL_MapRGB(veil->format, VEIL_COLOR.r, VEIL_COLOR.g, VEIL_COLOR.b);
   std::memcpy(veil_bytes_, &veil_pixel, 4);
   SDL_FillRect(veil.get(), nullptr, veil_pixel);
@@ -39,10 +55,13 @@ void RidePlate::show(const SharedPlate& plate, std::optional<NormPoint> focus_) 
 
 Bob RidePlate::_bob(double t) const { return saddle_bob(t); }
 
-PixelRect RidePlate::crop_pixels() const {
-  const auto* plate_px = static_cast<const std::uint8_t*>(img->pixels);
-  return PixelRect{plate_px + crop.cy * static_cast<std::ptrdiff_t>(img->pitch) + crop.cx * 4, crop.cw, crop.ch,
-                   img->pitch};
+ReducedCopies::Source RidePlate::view_source() {
+  if (copies_of_ != img) {
+    copies_.forget();
+    copies_of_ = img;
+  }
+  const PixelRect plate{static_cast<const std::uint8_t*>(img->pixels), pw, ph, img->pitch};
+  return copies_.source(plate, crop.cx, crop.cy, crop.cw, crop.ch, w, h);
 }
 
 ViewImage RidePlate::_view(double z, double t, SDL_Surface* into, int veil_opacity) {
@@ -57,7 +76,8 @@ ViewImage RidePlate::_view(double z, double t, SDL_Surface* into, int veil_opaci
     veil_opacity = 0;
   }
   const Wash veil_wash{{veil_bytes_[0], veil_bytes_[1], veil_bytes_[2], veil_bytes_[3]}, veil_opacity};
-  scaler_.scale(crop_pixels(), PixelTarget{static_cast<std::uint8_t*>(into->pixels), w, h, into->pitch},
+  const ReducedCopies::Source from = view_source();
+  scaler_.scale(from.pixels, from.window, PixelTarget{static_cast<std::uint8_t*>(into->pixels), w, h, into->pitch},
                 veil_opacity > 0 ? &veil_wash : nullptr);
   return ViewImage{into, SDL_Rect{0, 0, w, h}};
 }

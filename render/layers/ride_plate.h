@@ -7,7 +7,9 @@
 #include <optional>
 
 #include "geometry.h"
+#include "pixel_buffer.h"
 #include "plate_convert.h"
+#include "reduced_copies.h"
 #include "scaler.h"
 #include "sdl_handles.h"
 
@@ -60,11 +62,16 @@ class RidePlate {
  private:
   friend struct RidePlateInstructionSet;  // lets bench/frame_hashes.cpp pin the scaler
   SmoothScaler scaler_;
+  // Copies of the plate reduced by two, made when a small view first needs one: `copies_of_` is
+  // the plate they were made of, held so that a new plate can never be taken for it.
+  ReducedCopies copies_;
+  SharedPlate copies_of_;
   SurfacePtr view_buf_;  // reused every scaled frame, so steady frames allocate nothing
+  PixelBuffer veil_memory_;  // the veil's pixels, on large pages
   std::uint8_t veil_bytes_[4];  // the veil's color as one pixel in the plate's format
 
   Fit fit() const { return Fit{pw, ph, w, h, s}; }
-  PixelRect crop_pixels() const;  // the crop, read in place in the plate
+  ReducedCopies::Source view_source();  // the crop, read in place in the plate or a reduced copy
   bool same_format(const SDL_Surface* screen) const;
   void blend_veil(SDL_Surface* screen, int opacity);
 };

@@ -26,6 +26,19 @@
 
 namespace gladewend {
 
+// The part of a source rectangle that becomes the output, on a grid finer than its pixels: from
+// (x, y), w × h units, a unit being 1/den of a source pixel. The filters above then run over that
+// part exactly as over a rectangle of its own, source pixel j spanning [j·den, (j+1)·den) units
+// (so a pixel partly inside counts by the part inside). It lets a reduced copy of an image show
+// a crop whose edges fall inside its pixels. Growing still clamps to the source rectangle's
+// outermost centres.
+struct SourceWindow {
+  int den = 1;
+  int x = 0, y = 0, w = 0, h = 0;
+  // The whole of `src`.
+  static SourceWindow whole(const PixelRect& src) { return SourceWindow{1, 0, 0, src.width, src.height}; }
+};
+
 class SmoothScaler {
  public:
   // Each of the four bytes of a pixel is resampled on its own, so any 32-bit format works.
@@ -37,6 +50,9 @@ class SmoothScaler {
   // With `wash`, the output is washed (wash.h), rounded exactly as apply_wash rounds, also when
   // the sizes are equal.
   void scale(const PixelRect& src, const PixelTarget& dst, const Wash* wash = nullptr);
+  // The same for the part `window` of `src`. A window that is empty or reaches outside `src`
+  // (den below 1, a negative origin, an end past den × the side) leaves the target untouched.
+  void scale(const PixelRect& src, const SourceWindow& window, const PixelTarget& dst, const Wash* wash = nullptr);
 
   // Declares byte `byte` (0..3) of every pixel padding that carries no color, as in formats
   // such as XRGB8888; any other value (−1, the default) makes all four bytes channels. The

@@ -118,8 +118,13 @@ struct OnePassKernel {
 // streams).
 void end_streamed_stores();
 
-// Fills `taps` for `src` pixels resampled to `dst` (both at least 1) at the given precision.
-void make_taps(int src, int dst, int bits, AxisTaps& taps);
+// Fills `taps` for the span resampled to `dst` pixels at the given precision; the span lies
+// within its source (0 ≤ off, off + len ≤ den · src) and len and dst are at least 1.
+void make_taps(const AxisSpan& span, int dst, int bits, AxisTaps& taps);
+// Whether `taps` already hold that filter.
+inline bool taps_for(const AxisTaps& taps, const AxisSpan& span, int dst, int bits) {
+  return taps.span == span && taps.dst == dst && taps.bits == bits && !taps.first.empty();
+}
 
 // Each returns nullptr where its instruction set is not built in.
 const ColumnKernel* avx512_column_kernel();

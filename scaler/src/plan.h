@@ -15,25 +15,39 @@ namespace gladewend {
 
 class SmoothScaler::Plan {
  public:
-  bool fits(int sw, int sh, int dw, int dh, scaler_detail::Isa isa, int padding) const;
-  void make(int sw, int sh, int dw, int dh, scaler_detail::Isa isa, int padding);
+  bool fits(const scaler_detail::AxisSpan& x, const scaler_detail::AxisSpan& y, int dw, int dh,
+            scaler_detail::Isa isa, int padding) const;
+  void make(const scaler_detail::AxisSpan& x, const scaler_detail::AxisSpan& y, int dw, int dh,
+            scaler_detail::Isa isa, int padding);
   void resample(const PixelRect& src, const PixelTarget& dst, const Wash* wash);
   std::string kernels() const;  // as ScalerInstructionSet::kernels
 
  private:
-  const scaler_detail::RowsFirstKernel* rows_first_kernel(int sh, int dh) const;
+  const scaler_detail::RowsFirstKernel* rows_first_kernel(const scaler_detail::AxisSpan& y, int dh) const;
   bool plan_one_pass(scaler_detail::Isa isa);
+  // Lays out columns_ for `kernel` (a ColumnKernel or OnePassKernel) unless it already holds
+  // that layout: a new crop height alone leaves the columns as they were.
+  template <class Kernel, class... Padding>
+  bool prepare_columns(const Kernel* kernel, Padding... padding);
   void resample_two_passes(const PixelRect& src, const PixelTarget& dst, const Wash* wash);
   void resample_rows_first(const PixelRect& src, const PixelTarget& dst, const Wash* wash);
   void resample_one_pass(const PixelRect& src, const PixelTarget& dst, const Wash* wash);
 
-  int sw_ = 0, sh_ = 0, dw_ = 0, dh_ = 0;
+  scaler_detail::AxisSpan x_, y_;  // the source window, across and down
+  int sw_ = 0, sh_ = 0, dw_ = 0, dh_ = 0;  // sw_, sh_: the source rectangle's pixels
   int padding_ = -1;
   scaler_detail::Isa isa_{};
   const scaler_detail::ColumnKernel* column_kernel_ = nullptr;
   const scaler_detail::RowKernel* row_kernel_ = nullptr;
   scaler_detail::AxisTaps column_taps_, row_taps_;  // row_taps_ in row_kernel_'s precision
   scaler_detail::ColumnTable columns_;
+  struct ColumnsKey {
+    scaler_detail::AxisSpan x;
+    int dw = 0, padding = -1;
+    const void* kernel = nullptr;  // none: columns_ holds no finished layout
+    bool operator==(const ColumnsKey&) const = default;
+  };
+  ColumnsKey columns_key_;  // what columns_ was laid out for
   // The horizontally resampled source rows that the output rows mix: a ring of
   // row_taps_.max_count + COLUMN_ROWS − 1 rows, each `ring_stride_` values long.
   scaler_detail::AlignedWords ring_;

@@ -78,11 +78,27 @@ scaler_detail::WashTerms wash_terms(const Wash& wash) {
 }  // namespace
 
 void SmoothScaler::scale(const PixelRect& src, const PixelTarget& dst, const Wash* wash) {
+  scale(src, SourceWindow::whole(src), dst, wash);
+}
+
+namespace {
+
+bool inside(int den, int off, int len, int side) {
+  return den >= 1 && off >= 0 && len >= 1 && std::int64_t{off} + len <= std::int64_t{den} * side;
+}
+
+}  // namespace
+
+void SmoothScaler::scale(const PixelRect& src, const SourceWindow& window, const PixelTarget& dst, const Wash* wash) {
   if (src.data == nullptr || dst.data == nullptr || src.width < 1 || src.height < 1 || dst.width < 1 ||
       dst.height < 1)
     return;
+  const int den = window.den;
+  if (!inside(den, window.x, window.w, src.width) || !inside(den, window.y, window.h, src.height)) return;
   if (wash != nullptr && (wash->opacity < 1 || wash->opacity > 255)) wash = nullptr;
-  if (src.width == dst.width && src.height == dst.height) {
+  const scaler_detail::AxisSpan x{src.width, den, window.x, window.w}, y{src.height, den, window.y, window.h};
+  const bool whole = x == scaler_detail::AxisSpan::whole(src.width) && y == scaler_detail::AxisSpan::whole(src.height);
+  if (whole && src.width == dst.width && src.height == dst.height) {
     for (int y = 0; y < dst.height; ++y) {
       std::uint8_t* row = dst.data + y * dst.stride;
       std::memcpy(row, src.data + y * src.stride, static_cast<std::size_t>(dst.width) * 4);
@@ -93,8 +109,7 @@ void SmoothScaler::scale(const PixelRect& src, const PixelTarget& dst, const Was
   const Isa best = scaler_detail::best_isa();
   const Isa isa = pinned_ && static_cast<Isa>(pinned_isa_) < best ? static_cast<Isa>(pinned_isa_) : best;
   if (!plan_) plan_ = std::make_unique<Plan>();
-  if (!plan_->fits(src.width, src.height, dst.width, dst.height, isa, padding_))
-    plan_->make(src.width, src.height, dst.width, dst.height, isa, padding_);
+  if (!plan_->fits(x, y, dst.width, dst.height, isa, padding_)) plan_->make(x, y, dst.width, dst.height, isa, padding_);
   plan_->resample(src, dst, wash);
 }
 
@@ -105,13 +120,30 @@ SmoothScaler::~SmoothScaler() = default;
 
 void SmoothScaler::set_padding(int byte) { padding_ = byte >= 0 && byte <= 3 ? byte : -1; }
 
-bool SmoothScaler::Plan::fits(int sw, int sh, int dw, int dh, Isa isa, int padding) const {
-  return column_kernel_ != nullptr && sw == sw_ && sh == sh_ && dw == dw_ && dh == dh_ && isa == isa_ &&
+template <class Kernel, class... Padding>
+bool SmoothScaler::Plan::prepare_columns(const Kernel* kernel, Padding... padding) {
+  int key_padding = -1;
+  if constexpr (sizeof...(Padding) > 0) key_padding = (padding, ...);
+  const ColumnsKey key{x_, dw_, key_padding, kernel};
+  if (columns_key_ == key) return true;
+  columns_key_ = {};
+  if (!kernel->prepare(column_taps_, padding..., columns_)) return false;
+  columns_key_ = key;
+  return true;
+}
+
+bool SmoothScaler::Plan::fits(const scaler_detail::AxisSpan& x, const scaler_detail::AxisSpan& y, int dw, int dh,
+                              Isa isa, int padding) const {
+  return column_kernel_ != nullptr && x == x_ && y == y_ && dw == dw_ && dh == dh_ && isa == isa_ &&
          padding == padding_;
 }
 
-void SmoothScaler::Plan::make(int sw, int sh, int dw, int dh, Isa isa, int padding) {
+void SmoothScaler::Plan::make(const scaler_detail::AxisSpan& x, const scaler_detail::AxisSpan& y, int dw, int dh,
+                              Isa isa, int padding) {
   using namespace scaler_detail;
+  x_ = x;
+  y_ = y;
+  const int sw = x.src, sh = y.src;
   sw_ = sw;
   sh_ = sh;
   dw_ = dw;
@@ -124,9 +156,8 @@ void SmoothScaler::Plan::make(int sw, int sh, int dw, int dh, Isa isa, int paddi
                                                 portable_column_kernel(), portable_wide_column_kernel()};
   for (const ColumnKernel* k : column_choices) {
     if (k == nullptr || k->isa > isa) continue;
-    if (column_taps_.src != sw || column_taps_.dst != dw || column_taps_.bits != k->weight_bits)
-      make_taps(sw, dw, k->weight_bits, column_taps_);
-    if (k->prepare(column_taps_, columns_)) {
+    if (!taps_for(column_taps_, x, dw, k->weight_bits)) make_taps(x, dw, k->weight_bits, column_taps_);
+    if (prepare_columns(k)) {
       column_kernel_ = k;
       break;
     }
@@ -135,15 +166,14 @@ void SmoothScaler::Plan::make(int sw, int sh, int dw, int dh, Isa isa, int paddi
                                           portable_row_kernel(), portable_wide_row_kernel()};
   for (const RowKernel* k : row_choices) {
     if (k == nullptr || k->isa > isa) continue;
-    if (row_taps_.src != sh || row_taps_.dst != dh || row_taps_.bits != k->weight_bits)
-      make_taps(sh, dh, k->weight_bits, row_taps_);
+    if (!taps_for(row_taps_, y, dh, k->weight_bits)) make_taps(y, dh, k->weight_bits, row_taps_);
     if (row_taps_.max_count <= k->max_count) {
       row_kernel_ = k;
       break;
     }
   }
   constexpr std::ptrdiff_t pad = 64;  // values: the most any kernel reads or writes at once
-  rows_first_ = rows_first_kernel(sh, dh);
+  rows_first_ = rows_first_kernel(y, dh);
   if (rows_first_ != nullptr) {
     line_.resize(static_cast<std::size_t>((std::ptrdiff_t{sw} * 4 + pad - 1) / pad * pad));
     sources_.resize(static_cast<std::size_t>(row_taps_.max_count));
@@ -154,19 +184,17 @@ void SmoothScaler::Plan::make(int sw, int sh, int dw, int dh, Isa isa, int paddi
   }
 }
 
-// Needs sw_ … dh_ set. On false, column_kernel_'s tables may still need laying out.
+// Needs x_, y_ and sw_ … dh_ set. On false, column_kernel_'s tables may still need laying out.
 bool SmoothScaler::Plan::plan_one_pass(Isa isa) {
   using namespace scaler_detail;
   one_pass_ = nullptr;
   // Only pixels with a padding byte: with all four bytes, two passes measured as fast or faster.
   const OnePassKernel* k = avx512_one_pass_kernel();
   if (padding_ < 0 || k == nullptr || k->isa > isa) return false;
-  if (row_taps_.src != sh_ || row_taps_.dst != dh_ || row_taps_.bits != k->row_bits)
-    make_taps(sh_, dh_, k->row_bits, row_taps_);
+  if (!taps_for(row_taps_, y_, dh_, k->row_bits)) make_taps(y_, dh_, k->row_bits, row_taps_);
   if (row_taps_.max_count > k->max_count) return false;
-  if (column_taps_.src != sw_ || column_taps_.dst != dw_ || column_taps_.bits != k->column_bits)
-    make_taps(sw_, dw_, k->column_bits, column_taps_);
-  if (!k->prepare(column_taps_, padding_, columns_)) return false;
+  if (!taps_for(column_taps_, x_, dw_, k->column_bits)) make_taps(x_, dw_, k->column_bits, column_taps_);
+  if (!prepare_columns(k, padding_)) return false;
   one_pass_ = k;
   // Both stand for the passes they replace, for callers that only ask whether a plan exists.
   column_kernel_ = avx512_column_kernel();
@@ -185,7 +213,8 @@ bool SmoothScaler::Plan::plan_one_pass(Isa isa) {
 // Rows first pays where each output row mixes many source rows: the columns, the dearer pass,
 // are then resampled for dh rather than sh rows, while the rows are mixed over sw rather than dw
 // pixels. Only where a rows-first kernel runs the planned columns' tables and takes the rows.
-const scaler_detail::RowsFirstKernel* SmoothScaler::Plan::rows_first_kernel(int sh, int dh) const {
+const scaler_detail::RowsFirstKernel* SmoothScaler::Plan::rows_first_kernel(const scaler_detail::AxisSpan& y,
+                                                                            int dh) const {
   using namespace scaler_detail;
   const RowsFirstKernel* k = sse2_rows_first_kernel();
   if (k == nullptr || k->columns != column_kernel_ || k->row_bits != row_taps_.bits ||
@@ -194,7 +223,7 @@ const scaler_detail::RowsFirstKernel* SmoothScaler::Plan::rows_first_kernel(int 
   // Measured on 2400 × 1350 sources (sse2): rows first wins clearly at a shrink by 1.875 down
   // and is about even at 1.25, where the ring's streamed stores keep the rest.
   constexpr int MIN_SHRINK_PERCENT = 150;
-  return std::int64_t{sh} * 100 >= std::int64_t{dh} * MIN_SHRINK_PERCENT ? k : nullptr;
+  return std::int64_t{y.len} * 100 >= std::int64_t{dh} * y.den * MIN_SHRINK_PERCENT ? k : nullptr;
 }
 
 // Per output row: its source rows mixed into line_, then line_ resampled across into the row.
@@ -237,8 +266,10 @@ void SmoothScaler::Plan::resample_one_pass(const PixelRect& src, const PixelTarg
   batch.out = batch_out_.data();
   batch.stream = worth_streaming(dw_, dh_);
   batch.wash = wash != nullptr ? &terms : nullptr;
+  // From the first output row's first source row (a window may begin further down the source)
+  // until every output row is done; the first batch's carried rows are then never read.
   int y = 0;
-  for (int top = 0; top < sh_; top += COLUMN_ROWS) {
+  for (int top = row_taps_.first[0]; top < sh_ && y < dh_; top += COLUMN_ROWS) {
     for (int k = 0; k < COLUMN_ROWS; ++k) batch.src[k] = src.data + std::min(top + k, sh_ - 1) * src.stride;
     // Outputs go in order; each one's rows start at most `carried` rows above the batch, as the
     // batch before completed every output row whose rows ended above this one.

@@ -27,11 +27,20 @@ struct AlignedAllocator {
 using AlignedBytes = std::vector<std::uint8_t, AlignedAllocator<std::uint8_t>>;
 using AlignedWords = std::vector<std::uint16_t, AlignedAllocator<std::uint16_t>>;
 
+// One axis of a SourceWindow over `src` source pixels: the output spans [off, off + len) units
+// of 1/den source pixels.
+struct AxisSpan {
+  int src = 0, den = 1, off = 0, len = 0;
+  bool operator==(const AxisSpan&) const = default;
+  static AxisSpan whole(int src) { return AxisSpan{src, 1, 0, src}; }
+};
+
 // The fixed-point filter of one axis: output i mixes source pixels first[i] ..
 // first[i] + count[i] − 1 with the weights weight[offset[i] ...], which sum to exactly
 // 1 << bits. Zero weights at either end are trimmed away.
 struct AxisTaps {
-  int src = 0, dst = 0, bits = 0;
+  AxisSpan span;
+  int src = 0, dst = 0, bits = 0;  // src: span.src, the source pixels the taps lie in
   int max_count = 0;
   std::vector<std::int32_t> first, count, offset, weight;
   // Working space of make_taps, kept so that rebuilding for new sizes seldom allocates.

@@ -12,35 +12,39 @@ struct Footprint {
   std::int64_t den;    // the weights are num[k] / den
 };
 
-// Appends output i's taps as integer numerators over a common denominator.
-// Shrinking: output i covers [i·n/m, (i+1)·n/m); counted in 1/m source pixels that is
-// [i·n, (i+1)·n), and source pixel j covers [j·m, (j+1)·m).
-// Growing: output i samples position (i + 0.5)·n/m − 0.5, in 1/(2m) pixels (2i + 1)·n − m.
-Footprint exact_taps(std::int64_t n, std::int64_t m, std::int64_t i, std::vector<std::int32_t>& num) {
-  if (n == m) {
+// Appends output i's taps as integer numerators over a common denominator. The span is n units
+// of 1/d source pixels from unit o, resampled to m pixels.
+// Shrinking (n ≥ m·d): output i covers [o/d + i·n/(m·d), o/d + (i+1)·n/(m·d)) source pixels;
+// counted in 1/(m·d) source pixels that is [o·m + i·n, o·m + (i+1)·n), and source pixel j covers
+// [j·m·d, (j+1)·m·d). A span of exactly m pixels on the pixel grid is a copy.
+// Growing: output i samples position o/d + (i + 0.5)·n/(m·d) − 0.5, in 1/(2·m·d) pixels
+// 2·o·m + (2i + 1)·n − m·d, clamped to the source's outermost centres.
+Footprint exact_taps(const AxisSpan& span, std::int64_t m, std::int64_t i, std::vector<std::int32_t>& num) {
+  const std::int64_t n = span.len, d = span.den, o = span.off, md = m * d;
+  if (n == md && o % d == 0) {
     num.push_back(1);
-    return {i, 1};
+    return {o / d + i, 1};
   }
-  if (n > m) {
-    const std::int64_t a = i * n, b = a + n;
-    const std::int64_t j0 = a / m, j1 = (b - 1) / m;
+  if (n >= md) {
+    const std::int64_t a = o * m + i * n, b = a + n;
+    const std::int64_t j0 = a / md, j1 = (b - 1) / md;
     for (std::int64_t j = j0; j <= j1; ++j)
-      num.push_back(static_cast<std::int32_t>(std::min(b, (j + 1) * m) - std::max(a, j * m)));
+      num.push_back(static_cast<std::int32_t>(std::min(b, (j + 1) * md) - std::max(a, j * md)));
     return {j0, n};
   }
-  const std::int64_t pos = (2 * i + 1) * n - m;
+  const std::int64_t pos = 2 * o * m + (2 * i + 1) * n - md;
   std::int64_t j0 = 0, frac = 0;
   if (pos > 0) {
-    j0 = pos / (2 * m);
-    frac = pos % (2 * m);
+    j0 = pos / (2 * md);
+    frac = pos % (2 * md);
   }
-  if (j0 >= n - 1) {
-    j0 = n - 1;
+  if (j0 >= span.src - 1) {
+    j0 = span.src - 1;
     frac = 0;
   }
-  num.push_back(static_cast<std::int32_t>(2 * m - frac));
+  num.push_back(static_cast<std::int32_t>(2 * md - frac));
   if (frac > 0) num.push_back(static_cast<std::int32_t>(frac));
-  return {j0, 2 * m};
+  return {j0, 2 * md};
 }
 
 // Rounds num[k] / den to multiples of 1 / one so that they still sum to exactly one: every
@@ -86,8 +90,9 @@ void quantize(const std::int32_t* num, int count, std::int64_t den, std::int64_t
 
 }  // namespace
 
-void make_taps(int src, int dst, int bits, AxisTaps& taps) {
-  taps.src = src;
+void make_taps(const AxisSpan& span, int dst, int bits, AxisTaps& taps) {
+  taps.span = span;
+  taps.src = span.src;
   taps.dst = dst;
   taps.bits = bits;
   taps.max_count = 0;
@@ -99,7 +104,7 @@ void make_taps(int src, int dst, int bits, AxisTaps& taps) {
   const std::int64_t one = std::int64_t{1} << bits;
   for (int i = 0; i < dst; ++i) {
     num.clear();
-    const Footprint f = exact_taps(src, dst, i, num);
+    const Footprint f = exact_taps(span, dst, i, num);
     const int n = static_cast<int>(num.size());
     const auto at = static_cast<std::ptrdiff_t>(taps.weight.size());
     taps.weight.resize(taps.weight.size() + num.size());

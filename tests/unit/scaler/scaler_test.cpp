@@ -20,22 +20,24 @@ namespace {
 // One axis of the filter in real arithmetic: per output pixel, (source pixel, weight) pairs.
 using AxisWeights = std::vector<std::vector<std::pair<int, double>>>;
 
-AxisWeights reference_axis(int n, int m) {
+// The span [off / den, (off + len) / den) of `src` source pixels resampled to m pixels.
+AxisWeights reference_axis(int src, int den, int off, int len, int m) {
   AxisWeights axis(static_cast<std::size_t>(m));
+  const double start = static_cast<double>(off) / den, length = static_cast<double>(len) / den;
   for (int i = 0; i < m; ++i) {
     auto& taps = axis[static_cast<std::size_t>(i)];
-    if (n == m) {
-      taps.emplace_back(i, 1.0);
-    } else if (n > m) {  // box: the source interval under output pixel i
-      const double a = static_cast<double>(i) * n / m, b = static_cast<double>(i + 1) * n / m;
+    if (len == m * den && off % den == 0) {
+      taps.emplace_back(off / den + i, 1.0);
+    } else if (length >= m) {  // box: the source interval under output pixel i
+      const double a = start + i * length / m, b = start + (i + 1) * length / m;
       for (int j = static_cast<int>(std::floor(a)); j < b; ++j)
         taps.emplace_back(j, (std::min(b, j + 1.0) - std::max(a, static_cast<double>(j))) / (b - a));
     } else {  // linear, centres at half-integers, clamped to the outermost centres
-      const double s = std::clamp((i + 0.5) * n / m - 0.5, 0.0, n - 1.0);
+      const double s = std::clamp(start + (i + 0.5) * length / m - 0.5, 0.0, src - 1.0);
       const int j = static_cast<int>(std::floor(s));
       const double f = s - j;
       taps.emplace_back(j, 1.0 - f);
-      if (j + 1 < n) taps.emplace_back(j + 1, f);
+      if (j + 1 < src) taps.emplace_back(j + 1, f);
     }
   }
   return axis;
@@ -47,9 +49,10 @@ struct Image {
   std::uint8_t at(int x, int y, int c) const { return px[(static_cast<std::size_t>(y) * width + x) * 4 + c]; }
 };
 
-// The exact filter's value for every output byte, unrounded.
-std::vector<double> reference_scale(const Image& src, int dw, int dh) {
-  const AxisWeights wx = reference_axis(src.width, dw), wy = reference_axis(src.height, dh);
+// The exact filter's value for every output byte, unrounded, for the part `window` of `src`.
+std::vector<double> reference_scale(const Image& src, const SourceWindow& window, int dw, int dh) {
+  const AxisWeights wx = reference_axis(src.width, window.den, window.x, window.w, dw),
+                    wy = reference_axis(src.height, window.den, window.y, window.h, dh);
   std::vector<double> rows(static_cast<std::size_t>(src.height) * dw * 4, 0.0);
   for (int y = 0; y < src.height; ++y)
     for (int x = 0; x < dw; ++x)
@@ -61,6 +64,10 @@ std::vector<double> reference_scale(const Image& src, int dw, int dh) {
       for (int i = 0; i < dw * 4; ++i)
         out[static_cast<std::size_t>(y) * dw * 4 + i] += w * rows[static_cast<std::size_t>(j) * dw * 4 + i];
   return out;
+}
+
+std::vector<double> reference_scale(const Image& src, int dw, int dh) {
+  return reference_scale(src, SourceWindow{1, 0, 0, src.width, src.height}, dw, dh);
 }
 
 Image noise_image(int w, int h, unsigned seed) {
@@ -194,6 +201,60 @@ TEST_P(ScalerOnEachIsa, StaysWithinOneOfTheExactFilterWithoutReadingOutsideTheCr
   }
 }
 
+// Windows finer than the source's pixels, as the reduced copies of a plate give them: the same
+// bound against the exact filter over that window, and no read outside the source rectangle.
+TEST_P(ScalerOnEachIsa, WindowsInsidePixelsStayWithinOneOfTheExactFilter) {
+  const struct {
+    int sw, sh;
+    SourceWindow window;
+    int dw, dh;
+    const char* what;
+  } cases[] = {
+      {60, 40, {4, 3, 5, 200, 130}, 40, 25, "a second level's window, shrink by 1.25"},
+      {301, 203, {2, 1, 3, 590, 400}, 150, 100, "a first level's window, shrink by 1.97"},
+      {1200, 20, {2, 1, 1, 2397, 38}, 640, 10, "a long row, shrink by 1.87: the widest vector windows"},
+      {600, 12, {4, 3, 2, 2395, 44}, 320, 6, "a second level's long row, shrink by 1.87"},
+      {700, 9, {8, 7, 5, 5577, 60}, 320, 3, "a third level, shrink by 2.18 across and 2.5 down"},
+      {40, 30, {8, 5, 7, 300, 200}, 50, 30, "grow from inside pixels"},
+      {20, 20, {3, 1, 2, 57, 57}, 19, 19, "equal length off the pixel grid"},
+      {20, 20, {3, 3, 6, 54, 51}, 18, 17, "equal length on the pixel grid: a copy of a part"},
+      {10, 10, {5, 0, 0, 50, 50}, 3, 3, "the whole rectangle on a finer grid"},
+  };
+  unsigned seed = 40;
+  for (const auto& c : cases) {
+    const Image img = noise_image(c.sw, c.sh, ++seed);
+    const Plate plate = embed(img, 2, 1, 0, 0);
+    SCOPED_TRACE(std::string(c.what) + " on " + GetParam());
+    Target out(c.dw, c.dh);
+    scaler.scale(plate.rect, c.window, out.view);
+    EXPECT_LE(compare(out, reference_scale(img, c.window, c.dw, c.dh)).worst, 1.0)
+        << ScalerInstructionSet::kernels(scaler);
+    EXPECT_TRUE(out.guards_intact());
+  }
+}
+
+// A crop whose height alone changed keeps the columns laid out for its width; they must be the
+// ones a fresh scaler lays out, for every padding and on every path.
+TEST_P(ScalerOnEachIsa, ANewHeightAloneGivesWhatAFreshScalerGives) {
+  const Image img = noise_image(480, 300, 61);
+  const Plate plate = embed(img, 0, 0, 0, 0);
+  for (const int padding : {-1, 3}) {
+    scaler.set_padding(padding);
+    for (const auto& [sh, dh] : {std::pair{270, 216}, {271, 216}, {271, 217}, {290, 100}, {200, 400}}) {
+      SCOPED_TRACE("480x" + std::to_string(sh) + " -> 384x" + std::to_string(dh) + ", padding " +
+                   std::to_string(padding) + " on " + GetParam());
+      const PixelRect src{plate.rect.data, 480, sh, plate.rect.stride};
+      Target kept(384, dh), fresh(384, dh);
+      scaler.scale(src, kept.view);
+      SmoothScaler other;
+      ASSERT_TRUE(ScalerInstructionSet::pin(other, GetParam()));
+      other.set_padding(padding);
+      other.scale(src, fresh.view);
+      EXPECT_EQ(kept.bytes, fresh.bytes) << ScalerInstructionSet::kernels(scaler);
+    }
+  }
+}
+
 TEST_P(ScalerOnEachIsa, ConstantInConstantOut) {
   for (const Sizes& s : SIZES) {
     for (const int v : {0, 1, 37, 127, 128, 254, 255}) {
@@ -250,6 +311,10 @@ TEST_P(ScalerOnEachIsa, EmptySourceOrTargetLeavesTheTargetAlone) {
                               PixelRect{nullptr, 8, 8, plate.rect.stride}})
     scaler.scale(src, out.view);
   scaler.scale(plate.rect, PixelTarget{out.view.data, 4, 0, out.view.stride});
+  // Windows that are empty or reach outside the source.
+  for (const SourceWindow window : {SourceWindow{0, 0, 0, 8, 8}, SourceWindow{2, -1, 0, 8, 8}, SourceWindow{2, 1, 0, 16, 8},
+                                    SourceWindow{2, 0, 9, 8, 8}, SourceWindow{2, 0, 0, 0, 8}, SourceWindow{1, 0, 0, 8, -1}})
+    scaler.scale(plate.rect, window, out.view);
   EXPECT_EQ(out.bytes, before);
 }
 

@@ -32,7 +32,8 @@ TEST_F(SdlPresenterLook, AtItsWindowsOnXAllocatesNothing) {
   setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);  // no bus daemon started for SDL's look for one
   {
     SdlPresenter presenter(true, {}, std::make_unique<StillClock>());
-    presenter.dark();  // the first look keeps what the next ones need
+    presenter.present();  // the dark watch starts after the first frame
+    presenter.dark();     // the first look keeps what the next ones need
     const long before = allocations.load();
     for (int frame = 0; frame < 100; ++frame) presenter.dark();
     EXPECT_EQ(allocations.load() - before, 0);

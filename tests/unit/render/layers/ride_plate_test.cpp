@@ -194,6 +194,73 @@ TEST_F(RidePlateTest, LayersSharingOnePlateDrawWhatLayersOfTheirOwnDraw) {
   EXPECT_TRUE(std::equal(before.begin(), before.end(), static_cast<const Uint8*>(shared->pixels)));
 }
 
+// How far apart two w × h frames in RGB888 are, over their color bytes.
+struct Apart {
+  double mean = 0;
+  int worst = 0;
+};
+
+Apart apart(const std::vector<Uint8>& a, const std::vector<Uint8>& b) {
+  Apart d;
+  long n = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (i % 4 == 3) continue;  // the padding byte
+    const int e = std::abs(int{a[i]} - int{b[i]});
+    d.mean += e;
+    d.worst = std::max(d.worst, e);
+    ++n;
+  }
+  d.mean /= static_cast<double>(n);
+  return d;
+}
+
+// The crop (cx, cy, cw, ch) of the whole plate scaled to w × h, as every view was made before
+// the plate had reduced copies.
+std::vector<Uint8> from_whole_plate(const SharedPlate& plate, int cx, int cy, int cw, int ch, int w, int h) {
+  std::vector<Uint8> out(static_cast<std::size_t>(w) * h * 4);
+  const auto* px = static_cast<const std::uint8_t*>(plate->pixels) + cy * plate->pitch + cx * 4;
+  SmoothScaler().scale(PixelRect{px, cw, ch, plate->pitch}, PixelTarget{out.data(), w, h, std::ptrdiff_t{w} * 4});
+  return out;
+}
+
+// A screen the plate is 2.5 times or more is drawn from the plate's reduced copies. Its frames
+// show the picture of the crop scaled from the whole plate within the filter's own error: what
+// moving the crop by one plate pixel (as the truncation of its place and the saddle's rhythm do
+// all the time) changes in that picture, on average and at worst. Larger screens are drawn from
+// the plate itself, byte for byte as before. (From the third level on, for screens under a
+// tenth of the plate, the blur at the footprints' ends outgrows that yardstick a little.)
+TEST(SmallScreens, ShowThePictureOfTheWholePlateWithinTheFiltersOwnError) {
+  const SharedPlate plate = load_plate(GLADEWEND_PLATE, SDL_PIXELFORMAT_RGB888);
+  const struct {
+    int w, h;
+    bool from_plate;
+  } cases[] = {{320, 240, false}, {640, 480, false}, {400, 300, false}, {640, 360, false}, {1100, 640, true},
+               {1280, 720, true}};
+  for (const auto& c : cases) {
+    RidePlate layer(plate, c.w, c.h, SDL_PIXELFORMAT_RGB888);
+    auto screen = make_screen(c.w, c.h);
+    for (const double t : {0.0, 7.3, 21.1, 37.0}) {
+      SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " at t " + std::to_string(t));
+      layer.step(screen.get(), t);
+      const Crop k = layer.crop;
+      const std::vector<Uint8> shown = frame_bytes(screen.get()),
+                               whole = from_whole_plate(plate, k.cx, k.cy, k.cw, k.ch, c.w, c.h);
+      const Apart error = apart(shown, whole);
+      if (c.from_plate) {
+        EXPECT_EQ(error.worst, 0);
+        continue;
+      }
+      // One plate pixel along both axes where the plate leaves room, back where it ends.
+      const auto step = [](int at, int size, int plate_size) { return at + size < plate_size ? 1 : at > 0 ? -1 : 0; };
+      const int dx = step(k.cx, k.cw, layer.pw), dy = step(k.cy, k.ch, layer.ph);
+      const Apart own = apart(from_whole_plate(plate, k.cx + dx, k.cy + dy, k.cw, k.ch, c.w, c.h), whole);
+      EXPECT_LE(error.mean, own.mean);
+      EXPECT_LE(error.worst, own.worst);
+      EXPECT_GT(error.worst, 0);  // drawn from a reduced copy indeed
+    }
+  }
+}
+
 struct BadPlate {
   const char* name;
   std::function<void(const std::filesystem::path&)> make;

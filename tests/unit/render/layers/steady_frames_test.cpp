@@ -58,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  SDL_PIXELFORMAT_RGB888},
                       SteadyCase{"growing_onto_a_screen_of_the_plates_format", 200, 150, 320, 180,
                                  SDL_PIXELFORMAT_RGB888},
-                      SteadyCase{"through_a_view_buffer_and_SDLs_blits", 600, 450, 320, 180, SDL_PIXELFORMAT_RGB24}),
+                      SteadyCase{"through_a_view_buffer_and_SDLs_blits", 600, 450, 320, 180, SDL_PIXELFORMAT_RGB24},
+                      SteadyCase{"from_the_plates_reduced_copies", 1400, 1050, 320, 180, SDL_PIXELFORMAT_RGB888}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // The scenes above run on the widest kernels only. Each narrower instruction set has paths of
