@@ -209,7 +209,7 @@ case_xscreensaver() {
 # tool wrote (tests/e2e/xscreensaver/: its defaults in random mode; one saver chosen) and where
 # there is none yet: Gladewend comes last in the list, nothing else of the file changes (so the
 # chosen saver stays chosen), the file as it was is kept, a second run adds nothing, and the real
-# daemon, started on the result, runs Gladewend as that entry of its list.
+# daemon, running all along, rereads the file and runs Gladewend as that entry of its list.
 case_xscreensaver_add_entry() {
   use_package
   start_user_desktop
@@ -220,6 +220,10 @@ case_xscreensaver_add_entry() {
     rm -f "$settings" "$settings.before-gladewend"
     fixture=$(dirname "$0")/xscreensaver/$setup.xscreensaver
     [ "$setup" = missing ] || install -o nobody -g nogroup -m 644 "$fixture" "$settings"
+    # The daemon runs already, as it would in the user's session, and has read the file as it was.
+    local log=$WORK/xscreensaver-$setup.log
+    start_xscreensaver "$log" || fail "$setup: XScreenSaver did not start: $(tail -n 20 "$log")"
+    sleep 1.1  # it notices a change by the file's time, in whole seconds
     as_user "$helper" >"$WORK/add.out" 2>&1 || fail "$setup: status $?: $(cat "$WORK/add.out")"
     echo "$setup: $(head -n1 "$WORK/add.out")"
     programs_entries "$settings" >"$WORK/entries"
@@ -246,9 +250,7 @@ case_xscreensaver_add_entry() {
     grep -q 'already' "$WORK/add.out" || fail "$setup, again: $(cat "$WORK/add.out")"
     cmp -s "$WORK/added" "$settings" || fail "$setup, again: the file changed"
 
-    # The daemon reads the list as the helper left it: its last entry is Gladewend.
-    local log=$WORK/xscreensaver-$setup.log
-    start_xscreensaver "$log" || fail "$setup: XScreenSaver did not start: $(tail -n 20 "$log")"
+    # The running daemon takes the list as the helper left it: its last entry is Gladewend.
     as_user xscreensaver-command -select "$n" >/dev/null 2>&1 || fail "$setup: -select $n"
     poll 30 hack_running || fail "$setup: entry $n of the list did not start Gladewend: $(tail -n 20 "$log")"
     expect_installed_program
