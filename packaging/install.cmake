@@ -41,16 +41,24 @@ set(packaging ${CMAKE_CURRENT_LIST_DIR})
 # Manual pages go out compressed, as man expects them in a package; -n keeps the name and time
 # out of the file, so every build makes the same bytes.
 find_program(GZIP gzip REQUIRED)
-# Its name, version and maker are the ones CMakeLists.txt writes.
-set(gladewend_man ${CMAKE_BINARY_DIR}/man/gladewend.6)
-configure_file(${packaging}/gladewend.6.in ${gladewend_man} @ONLY)
-add_custom_command(OUTPUT ${gladewend_man}.gz
-  COMMAND ${GZIP} -9nkf ${gladewend_man}
-  DEPENDS ${gladewend_man}
-  COMMENT "Compressing the manual page")
-add_custom_target(manual_page ALL DEPENDS ${gladewend_man}.gz)
+# Their name, version and maker are the ones CMakeLists.txt writes.
+set(gladewend_pages "")
+foreach(page gladewend.6 gladewend-add-to-xscreensaver.1)
+  set(built ${CMAKE_BINARY_DIR}/man/${page})
+  configure_file(${packaging}/${page}.in ${built} @ONLY)
+  add_custom_command(OUTPUT ${built}.gz
+    COMMAND ${GZIP} -9nkf ${built}
+    DEPENDS ${built}
+    COMMENT "Compressing the manual page ${page}")
+  list(APPEND gladewend_pages ${built}.gz)
+  string(REGEX REPLACE ".*\\." "" section ${page})
+  install(FILES ${built}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section} COMPONENT gladewend)
+endforeach()
+add_custom_target(manual_page ALL DEPENDS ${gladewend_pages})
 add_dependencies(gladewend manual_page)  # built with the program, which is what script/package builds
-install(FILES ${gladewend_man}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT gladewend)
+# XScreenSaver lists a saver only once it is in the programs: list of ~/.xscreensaver, a file
+# users would rather not edit: this adds it there, on the PATH beside the program's link.
+install(PROGRAMS ${packaging}/gladewend-add-to-xscreensaver DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT gladewend)
 # Debian's documentation pair: the machine-readable copyright file and the changelog, in the
 # changelog's own format, compressed the same way as the manual page.
 set(GLADEWEND_MAINTAINER "${GLADEWEND_MAKER} <packages@583software.invalid>"

@@ -9,6 +9,7 @@
 #include "failure.h"
 #include "identity.h"
 #include "sdl_handles.h"
+#include "window_title.h"
 
 namespace gladewend {
 
@@ -17,9 +18,19 @@ namespace {
 // How often the desktop's displays are read: a display that comes is covered within a second.
 constexpr Uint64 DISPLAY_POLL_MS = 500;
 
+// SDL's X11 backend writes the title through the locale, and this program keeps the "C" one,
+// in which the caption's em dash is lost: on X the title is written again, in UTF-8.
+void set_caption(SDL_Window* window) {
+  SDL_SetWindowTitle(window, identity::CAPTION);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+    set_window_title(info.info.x11.display, info.info.x11.window, identity::CAPTION);
+}
+
 WindowPtr checked(SDL_Window* window) {
   if (!window) sdl_failure("cannot open the display");
-  SDL_SetWindowTitle(window, identity::CAPTION);
+  set_caption(window);
   return WindowPtr(window);
 }
 
@@ -61,7 +72,7 @@ void SaverWindows::open(const DisplayRide& ride) {
   // A window that cannot be opened now is tried again at the next look at the displays; the
   // other monitors ride on meanwhile.
   if (SDL_Window* window = window_on(ride.rect, desktop_.window_manager())) {
-    SDL_SetWindowTitle(window, identity::CAPTION);
+    set_caption(window);
     shown_.push_back({ride.id, WindowPtr(window)});
   } else {
     follower_.forget(ride.id);

@@ -205,6 +205,61 @@ case_xscreensaver() {
   expect_clean_log "$log"
 }
 
+# gladewend-add-to-xscreensaver, from the package, on settings files that XScreenSaver's settings
+# tool wrote (tests/e2e/xscreensaver/: its defaults in random mode; one saver chosen) and where
+# there is none yet: Gladewend comes last in the list, nothing else of the file changes (so the
+# chosen saver stays chosen), the file as it was is kept, a second run adds nothing, and the real
+# daemon, running all along, rereads the file and runs Gladewend as that entry of its list.
+case_xscreensaver_add_entry() {
+  use_package
+  start_user_desktop
+  local helper=/usr/bin/gladewend-add-to-xscreensaver settings=$USER_HOME/.xscreensaver
+  [ -x "$helper" ] || fail "the package has no $helper"
+  local setup fixture entries last n
+  for setup in random one missing; do
+    rm -f "$settings" "$settings.before-gladewend"
+    fixture=$(dirname "$0")/xscreensaver/$setup.xscreensaver
+    [ "$setup" = missing ] || install -o nobody -g nogroup -m 644 "$fixture" "$settings"
+    # The daemon runs already, as it would in the user's session, and has read the file as it was.
+    local log=$WORK/xscreensaver-$setup.log
+    start_xscreensaver "$log" || fail "$setup: XScreenSaver did not start: $(tail -n 20 "$log")"
+    sleep 1.1  # it notices a change by the file's time, in whole seconds
+    as_user "$helper" >"$WORK/add.out" 2>&1 || fail "$setup: status $?: $(cat "$WORK/add.out")"
+    echo "$setup: $(head -n1 "$WORK/add.out")"
+    programs_entries "$settings" >"$WORK/entries"
+    n=$(wc -l <"$WORK/entries")
+    last=$(tail -n1 "$WORK/entries")
+    [[ $last =~ ^[[:space:]]*\"Gladewend\"[[:space:]]+gladewend\ -root[[:space:]]*$ ]] ||
+      fail "$setup: the list does not end with Gladewend but with '$last'"
+    if [ "$setup" = missing ]; then
+      [ "$(stat -c %U "$settings")" = nobody ] || fail "missing: the new file is not the user's"
+      # The daemon's own defaults, all of them, before it.
+      [ "$((n - 1))" -eq "$(programs_entries /etc/X11/app-defaults/XScreenSaver | wc -l)" ] ||
+        fail "missing: $((n - 1)) entries before Gladewend, not the defaults' list"
+    else
+      cmp -s "$fixture" "$settings.before-gladewend" || fail "$setup: the copy kept is not the file as it was"
+      # One line more, right after the list's last entry, and nothing else changed.
+      diff "$fixture" "$settings" >"$WORK/diff"
+      local at
+      at=$(grep -n '\\n\\$' "$fixture" | tail -n1 | cut -d: -f1)
+      [ "$(head -n1 "$WORK/diff")" = "${at}a$((at + 1))" ] && [ "$(wc -l <"$WORK/diff")" -eq 2 ] ||
+        fail "$setup: the file changed otherwise than by one line after line $at: $(cat "$WORK/diff")"
+    fi
+    cp "$settings" "$WORK/added"
+    as_user "$helper" >"$WORK/add.out" 2>&1 || fail "$setup, again: status $?: $(cat "$WORK/add.out")"
+    grep -q 'already' "$WORK/add.out" || fail "$setup, again: $(cat "$WORK/add.out")"
+    cmp -s "$WORK/added" "$settings" || fail "$setup, again: the file changed"
+
+    # The running daemon takes the list as the helper left it: its last entry is Gladewend.
+    as_user xscreensaver-command -select "$n" >/dev/null 2>&1 || fail "$setup: -select $n"
+    poll 30 hack_running || fail "$setup: entry $n of the list did not start Gladewend: $(tail -n 20 "$log")"
+    expect_installed_program
+    as_user xscreensaver-command -exit >/dev/null 2>&1
+    poll 30 leader_gone
+    end_session
+  done
+}
+
 # The settings tool previews the selected saver in a window of its own and, when it is closed,
 # ends the preview: the hack leaves, silently, with the window.
 case_xscreensaver_settings() {

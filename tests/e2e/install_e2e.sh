@@ -10,6 +10,7 @@ unset DISPLAY
 
 installed_files=(
   bin/gladewend
+  bin/gladewend-add-to-xscreensaver
   libexec/gladewend/gladewend
   libexec/gladewend/plate.png
   share/applications/gladewend.desktop
@@ -21,6 +22,7 @@ installed_files=(
   share/icons/hicolor/256x256/apps/gladewend.png
   share/icons/hicolor/48x48/apps/gladewend.png
   share/icons/hicolor/64x64/apps/gladewend.png
+  share/man/man1/gladewend-add-to-xscreensaver.1.gz
   share/man/man6/gladewend.6.gz
   share/xscreensaver/config/gladewend.xml
 )
@@ -64,6 +66,13 @@ expect_desktop_files() {
   grep -q '<screensaver name="gladewend"' "$share/xscreensaver/config/gladewend.xml" || fail "XScreenSaver name"
   gzip -dc "$share/man/man6/gladewend.6.gz" | head -n1 | grep -q '^\.TH GLADEWEND 6 ' ||
     fail "manual page is not a compressed page of section 6"
+  # Each page renders without a warning from man or groff (lintian brings both in).
+  local page warnings
+  for page in "$share"/man/man*/*.gz; do
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+    warnings+=$(gzip -dc "$page" | groff -man -ww -z 2>&1)
+    [ -z "$warnings" ] || fail "$(basename "$page") renders with warnings: $warnings"
+  done
   grep -qx "Icon=gladewend" "$share/applications/gladewend.desktop" || fail "launcher's Icon"
   grep -qx "Icon=gladewend" "$saver" || fail "screen-saver entry's Icon"
   # Each size directory of the theme holds the icon of that size.

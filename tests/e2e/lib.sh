@@ -169,3 +169,10 @@ copy_program() {
   [ -n "$plate" ] && cp "$plate" "$dir/plate.png"
   echo "$dir/gladewend"
 }
+
+# The entries of the programs: list of an XScreenSaver settings file $1 (or of its defaults,
+# *programs:), one a line, in order.
+programs_entries() {
+  awk '/^[*]?programs:/ { on = 1 } on { print } on && !/\\$/ { exit }' "$1" | sed -n 's/\\n\\\?[[:space:]]*$//p' |
+    sed 's/^[*]\?programs:[[:space:]]*//' | grep -v '^[[:space:]]*$'
+}

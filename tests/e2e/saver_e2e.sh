@@ -84,6 +84,26 @@ case_move_6() {
   expect_exit 0 30
 }
 
+# The caption as window managers read it, windowed and full screen: _NET_WM_NAME in UTF-8 and
+# WM_NAME in a type that decodes to the same words (not UTF-8 bytes taken as Latin-1), whatever
+# the locale the program runs in.
+case_title() {
+  start_x
+  local args id props want
+  for args in --windowed ""; do
+    LC_ALL=C start_app "$GLADEWEND" $args
+    id=$(wait_window)
+    props=$(LC_ALL=C.UTF-8 xprop -id "$id" _NET_WM_NAME WM_NAME) || fail "xprop: $props"
+    echo "${args:-full screen}: $props"
+    want="_NET_WM_NAME(UTF8_STRING) = \"$caption\""
+    grep -qxF "$want" <<<"$props" || fail "${args:-full screen}: no $want"
+    grep -qxE "WM_NAME\((STRING|COMPOUND_TEXT)\) = \"$caption\"" <<<"$props" ||
+      fail "${args:-full screen}: WM_NAME is not the caption"
+    xdotool key --window "$id" space
+    expect_exit 0 30
+  done
+}
+
 case_close() {
   start_windowed
   "$XPROBE" close "$WID" || fail "could not send the close request"
