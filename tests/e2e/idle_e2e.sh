@@ -12,7 +12,7 @@ trap '[ -n "$RESETTER" ] && kill "$RESETTER" 2>/dev/null; kill -CONT "$XVFB_PID"
       [ -n "$BUS_PID" ] && kill "$BUS_PID" 2>/dev/null; cleanup' EXIT
 
 start_idle_x() {
-  start_x
+  start_x -noreset  # the xdotool below is its first client: no reset when it leaves, under the idle mode's look
   export XDG_RUNTIME_DIR=$WORK
   xdotool mousemove 10 10  # input now: the idle time starts from here
   start_idle 0.05
