@@ -27,11 +27,12 @@ void color_bytes(int padding, std::uint8_t* bytes) {
 
 // The byte permutations that place the low bytes of the values of a step's three vectors (96
 // values, 32 pixels) at their pixels' color bytes, the first 16 pixels from vectors 0 and 1,
-// the next from vectors 1 and 2.
+// the next from vectors 1 and 2. Their padding bytes hold 255, the value the output's padding
+// takes: the permutation keeps its index bytes where it picks nothing.
 void make_packing(int padding, ColumnTable& table) {
   std::uint8_t bytes[3];
   color_bytes(padding, bytes);
-  table.packing.assign(2 * VECTOR, 0);
+  table.packing.assign(2 * VECTOR, 0xFF);
   for (int half = 0; half < 2; ++half)
     for (int p = 0; p < 16; ++p)
       for (int c = 0; c < 3; ++c)
@@ -77,17 +78,16 @@ GW_AVX512_INLINE __m512i mix_group(const std::uint16_t* first, const std::int32_
   return to_bytes(s);
 }
 
-// The byte permutations and the padding of a step's output, loaded once a batch.
+// The byte permutations of a step's output, loaded once a batch.
 struct Packing {
   __mmask64 color;  // the bytes that carry color
-  __m512i ones;      // 255 in the padding bytes
   __m512i first_half, second_half;
 };
 
 GW_AVX512_INLINE Packing load_packing(const ColumnTable& table) {
   const __mmask64 padding = __mmask64{0x1111111111111111ull} << table.padding;
-  return {static_cast<__mmask64>(~padding), _mm512_maskz_set1_epi8(padding, static_cast<char>(0xFF)),
-          _mm512_load_si512(table.packing.data()), _mm512_load_si512(table.packing.data() + VECTOR)};
+  return {static_cast<__mmask64>(~padding), _mm512_load_si512(table.packing.data()),
+          _mm512_load_si512(table.packing.data() + VECTOR)};
 }
 
 // Writes `bytes` of the 64 in `v` (all of them where bytes ≥ 64) at `out`.
@@ -113,9 +113,8 @@ GW_AVX512_INLINE void output_step(const std::uint16_t* first, const std::int32_t
     if constexpr (WASH) b[h] = wash_lanes(b[h], wash.keep, wash.add[h]);
   }
   const Packing& p = packing;
-  put(out, _mm512_or_si512(_mm512_maskz_permutex2var_epi8(p.color, b[0], p.first_half, b[1]), p.ones), bytes, stream);
-  put(out + 64, _mm512_or_si512(_mm512_maskz_permutex2var_epi8(p.color, b[1], p.second_half, b[2]), p.ones),
-      bytes - 64, stream);
+  put(out, _mm512_mask2_permutex2var_epi8(b[0], p.first_half, p.color, b[1]), bytes, stream);
+  put(out + 64, _mm512_mask2_permutex2var_epi8(b[1], p.second_half, p.color, b[2]), bytes - 64, stream);
 }
 
 template <bool WASH>
