@@ -117,21 +117,32 @@ GW_AVX512_INLINE void output_step(const std::uint16_t* first, const std::int32_t
   put(out + 64, _mm512_mask2_permutex2var_epi8(b[1], p.second_half, p.color, b[2]), bytes - 64, stream);
 }
 
+// A batch's output rows, read out of the batch once: every output store may alias memory, and
+// the batch's fields read through it would be read again for each output row of each step.
+struct Outputs {
+  int n;
+  const std::int32_t* first;
+  const std::int32_t* count;
+  const std::int32_t* const* weights;
+  std::uint8_t* const* out;
+  bool stream;
+};
+
 template <bool WASH>
-GW_AVX512_INLINE void outputs_step(const std::uint16_t* block, const OnePassBatch& batch, std::ptrdiff_t at,
+GW_AVX512_INLINE void outputs_step(const std::uint16_t* block, const Outputs o, std::ptrdiff_t at,
                                    std::ptrdiff_t row_bytes, const StepWash& wash, const Packing& packing) {
   const std::ptrdiff_t bytes = row_bytes - at;
-  for (int j = 0; j < batch.outputs; ++j) {
-    const std::uint16_t* first = block + STEP_VALUES * batch.first[j];
-    std::uint8_t* out = batch.out[j] + at;
+  for (int j = 0; j < o.n; ++j) {
+    const std::uint16_t* first = block + STEP_VALUES * o.first[j];
+    std::uint8_t* out = o.out[j] + at;
     // Streamed stores need whole vectors on the 64-byte grid; a row off it is stored plainly.
-    const bool stream = batch.stream && reinterpret_cast<std::uintptr_t>(batch.out[j]) % 64 == 0;
-    switch (batch.count[j]) {
-      case 1: output_step<1, WASH>(first, batch.weights[j], 1, out, bytes, stream, wash, packing); break;
-      case 2: output_step<2, WASH>(first, batch.weights[j], 2, out, bytes, stream, wash, packing); break;
-      case 3: output_step<3, WASH>(first, batch.weights[j], 3, out, bytes, stream, wash, packing); break;
-      default:
-        output_step<0, WASH>(first, batch.weights[j], batch.count[j], out, bytes, stream, wash, packing);
+    const bool stream = o.stream && reinterpret_cast<std::uintptr_t>(o.out[j]) % 64 == 0;
+    const std::int32_t* weights = o.weights[j];
+    switch (o.count[j]) {
+      case 1: output_step<1, WASH>(first, weights, 1, out, bytes, stream, wash, packing); break;
+      case 2: output_step<2, WASH>(first, weights, 2, out, bytes, stream, wash, packing); break;
+      case 3: output_step<3, WASH>(first, weights, 3, out, bytes, stream, wash, packing); break;
+      default: output_step<0, WASH>(first, weights, o.count[j], out, bytes, stream, wash, packing);
     }
   }
 }
@@ -148,6 +159,7 @@ GW_AVX512 void run_batch(const ColumnTable& table, const OnePassBatch& batch) {
   const auto groups = static_cast<int>(table.words.size() / 3);
   const std::ptrdiff_t row_bytes = std::ptrdiff_t{table.dst_width} * 4;
   const int carried = batch.carried;
+  const Outputs outputs{batch.outputs, batch.first, batch.count, batch.weights, batch.out, batch.stream};
   for (int g0 = 0; g0 < groups; g0 += STEP_GROUPS) {
     for (int h = 0; h < STEP_GROUPS; ++h, word += 3) {
       std::uint16_t* carry = batch.carry + std::ptrdiff_t{LANES} * carried * (g0 + h);
@@ -165,7 +177,7 @@ GW_AVX512 void run_batch(const ColumnTable& table, const OnePassBatch& batch) {
         _mm512_store_si512(carry + LANES * c, _mm512_load_si512(lanes + STEP_VALUES * (COLUMN_ROWS + c)));
     }
     const std::ptrdiff_t at = std::ptrdiff_t{STEP_BYTES} * (g0 / STEP_GROUPS);
-    outputs_step<WASH>(block, batch, at, row_bytes, wash, packing);
+    outputs_step<WASH>(block, outputs, at, row_bytes, wash, packing);
   }
 }
 
