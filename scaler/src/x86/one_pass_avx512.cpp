@@ -27,11 +27,12 @@ void color_bytes(int padding, std::uint8_t* bytes) {
 
 // The byte permutations that place the low bytes of the values of a step's three vectors (96
 // values, 32 pixels) at their pixels' color bytes, the first 16 pixels from vectors 0 and 1,
-// the next from vectors 1 and 2.
+// the next from vectors 1 and 2. Their padding bytes hold 255, the value the output's padding
+// takes: the permutation keeps its index bytes where it picks nothing.
 void make_packing(int padding, ColumnTable& table) {
   std::uint8_t bytes[3];
   color_bytes(padding, bytes);
-  table.packing.assign(2 * VECTOR, 0);
+  table.packing.assign(2 * VECTOR, 0xFF);
   for (int half = 0; half < 2; ++half)
     for (int p = 0; p < 16; ++p)
       for (int c = 0; c < 3; ++c)
@@ -77,17 +78,16 @@ GW_AVX512_INLINE __m512i mix_group(const std::uint16_t* first, const std::int32_
   return to_bytes(s);
 }
 
-// The byte permutations and the padding of a step's output, loaded once a batch.
+// The byte permutations of a step's output, loaded once a batch.
 struct Packing {
   __mmask64 color;  // the bytes that carry color
-  __m512i ones;      // 255 in the padding bytes
   __m512i first_half, second_half;
 };
 
 GW_AVX512_INLINE Packing load_packing(const ColumnTable& table) {
   const __mmask64 padding = __mmask64{0x1111111111111111ull} << table.padding;
-  return {static_cast<__mmask64>(~padding), _mm512_maskz_set1_epi8(padding, static_cast<char>(0xFF)),
-          _mm512_load_si512(table.packing.data()), _mm512_load_si512(table.packing.data() + VECTOR)};
+  return {static_cast<__mmask64>(~padding), _mm512_load_si512(table.packing.data()),
+          _mm512_load_si512(table.packing.data() + VECTOR)};
 }
 
 // Writes `bytes` of the 64 in `v` (all of them where bytes ≥ 64) at `out`.
@@ -113,26 +113,36 @@ GW_AVX512_INLINE void output_step(const std::uint16_t* first, const std::int32_t
     if constexpr (WASH) b[h] = wash_lanes(b[h], wash.keep, wash.add[h]);
   }
   const Packing& p = packing;
-  put(out, _mm512_or_si512(_mm512_maskz_permutex2var_epi8(p.color, b[0], p.first_half, b[1]), p.ones), bytes, stream);
-  put(out + 64, _mm512_or_si512(_mm512_maskz_permutex2var_epi8(p.color, b[1], p.second_half, b[2]), p.ones),
-      bytes - 64, stream);
+  put(out, _mm512_mask2_permutex2var_epi8(b[0], p.first_half, p.color, b[1]), bytes, stream);
+  put(out + 64, _mm512_mask2_permutex2var_epi8(b[1], p.second_half, p.color, b[2]), bytes - 64, stream);
 }
 
+// A batch's output rows, read out of the batch once: every output store may alias memory, and
+// the batch's fields read through it would be read again for each output row of each step.
+struct Outputs {
+  int n;
+  const std::int32_t* first;
+  const std::int32_t* count;
+  const std::int32_t* const* weights;
+  std::uint8_t* const* out;
+  bool stream;
+};
+
 template <bool WASH>
-GW_AVX512_INLINE void outputs_step(const std::uint16_t* block, const OnePassBatch& batch, std::ptrdiff_t at,
+GW_AVX512_INLINE void outputs_step(const std::uint16_t* block, const Outputs o, std::ptrdiff_t at,
                                    std::ptrdiff_t row_bytes, const StepWash& wash, const Packing& packing) {
   const std::ptrdiff_t bytes = row_bytes - at;
-  for (int j = 0; j < batch.outputs; ++j) {
-    const std::uint16_t* first = block + STEP_VALUES * batch.first[j];
-    std::uint8_t* out = batch.out[j] + at;
+  for (int j = 0; j < o.n; ++j) {
+    const std::uint16_t* first = block + STEP_VALUES * o.first[j];
+    std::uint8_t* out = o.out[j] + at;
     // Streamed stores need whole vectors on the 64-byte grid; a row off it is stored plainly.
-    const bool stream = batch.stream && reinterpret_cast<std::uintptr_t>(batch.out[j]) % 64 == 0;
-    switch (batch.count[j]) {
-      case 1: output_step<1, WASH>(first, batch.weights[j], 1, out, bytes, stream, wash, packing); break;
-      case 2: output_step<2, WASH>(first, batch.weights[j], 2, out, bytes, stream, wash, packing); break;
-      case 3: output_step<3, WASH>(first, batch.weights[j], 3, out, bytes, stream, wash, packing); break;
-      default:
-        output_step<0, WASH>(first, batch.weights[j], batch.count[j], out, bytes, stream, wash, packing);
+    const bool stream = o.stream && reinterpret_cast<std::uintptr_t>(o.out[j]) % 64 == 0;
+    const std::int32_t* weights = o.weights[j];
+    switch (o.count[j]) {
+      case 1: output_step<1, WASH>(first, weights, 1, out, bytes, stream, wash, packing); break;
+      case 2: output_step<2, WASH>(first, weights, 2, out, bytes, stream, wash, packing); break;
+      case 3: output_step<3, WASH>(first, weights, 3, out, bytes, stream, wash, packing); break;
+      default: output_step<0, WASH>(first, weights, o.count[j], out, bytes, stream, wash, packing);
     }
   }
 }
@@ -149,6 +159,7 @@ GW_AVX512 void run_batch(const ColumnTable& table, const OnePassBatch& batch) {
   const auto groups = static_cast<int>(table.words.size() / 3);
   const std::ptrdiff_t row_bytes = std::ptrdiff_t{table.dst_width} * 4;
   const int carried = batch.carried;
+  const Outputs outputs{batch.outputs, batch.first, batch.count, batch.weights, batch.out, batch.stream};
   for (int g0 = 0; g0 < groups; g0 += STEP_GROUPS) {
     for (int h = 0; h < STEP_GROUPS; ++h, word += 3) {
       std::uint16_t* carry = batch.carry + std::ptrdiff_t{LANES} * carried * (g0 + h);
@@ -166,7 +177,7 @@ GW_AVX512 void run_batch(const ColumnTable& table, const OnePassBatch& batch) {
         _mm512_store_si512(carry + LANES * c, _mm512_load_si512(lanes + STEP_VALUES * (COLUMN_ROWS + c)));
     }
     const std::ptrdiff_t at = std::ptrdiff_t{STEP_BYTES} * (g0 / STEP_GROUPS);
-    outputs_step<WASH>(block, batch, at, row_bytes, wash, packing);
+    outputs_step<WASH>(block, outputs, at, row_bytes, wash, packing);
   }
 }
 
